@@ -1,0 +1,31 @@
+# The two everyday commands: `make run` plays the game, `make test` runs every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps release sanitize clean
+
+run: release
+	./build/release/quibzy
+
+test: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+build: release
+
+deps:
+	bash scripts/install-deps.sh
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,69 @@
+// Panel lookup and the canvas measures.
+#include "game/shell/panel_controller.h"
+
+#include "platform/engine/scene_instance.h"
+
+namespace Korvel {
+
+PanelController* PanelController::Instance() {
+  return engine::SceneInstance<PanelController>::Get();
+}
+
+void PanelController::OnCreated() {
+  basePanels.clear();
+  const engine::GameObject& self = gameObject();
+  for (std::size_t i = 0; i < self.childCount(); ++i) {
+    if (BasePanel* panel = self.child(i)->GetComponent<BasePanel>()) {
+      basePanels.push_back(engine::MakeRef(panel));
+    }
+  }
+}
+
+BasePanel* PanelController::FirstWithId(PanelId panelId) const {
+  for (const auto& ref : basePanels) {
+    if (BasePanel* panel = ref.get(); panel != nullptr && panel->panelId == panelId)
+      return panel;
+  }
+  return nullptr;
+}
+
+void PanelController::OpenPanel(PanelId panelId) {
+  if (BasePanel* panel = FirstWithId(panelId))
+    panel->Open();
+}
+
+void PanelController::ClosePanel(PanelId panelId) {
+  if (BasePanel* panel = FirstWithId(panelId))
+    panel->Close();
+}
+
+bool PanelController::IsPanelOpen(PanelId panelId) const {
+  const BasePanel* panel = FirstWithId(panelId);
+  return panel != nullptr && panel->gameObject().activeInHierarchy();
+}
+
+BasePanel* PanelController::GetPanelIfOpen(PanelId panelId) const {
+  for (const auto& ref : basePanels) {
+    BasePanel* panel = ref.get();
+    if (panel != nullptr && panel->panelId == panelId && panel->gameObject().activeInHierarchy()) {
+      return panel;
+    }
+  }
+  return nullptr;
+}
+
+float PanelController::GetScaleFactor() const {
+  const engine::Canvas* c = GetCanvas();
+  return c != nullptr ? c->scaleFactor() : 1.0f;
+}
+
+engine::Canvas* PanelController::GetCanvas() const {
+  return gameObject().GetComponent<engine::Canvas>();
+}
+
+engine::Vec2 PanelController::GetSizeDelta() const {
+  const engine::GameObject* rect = canvas.get();
+  return rect != nullptr ? rect->transform().size() : engine::Vec2{};
+}
+
+}  // namespace Korvel

@@ -1,0 +1,23 @@
+// Whole-file reads and crash-safe whole-file writes for player data.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Writes contents to a temporary file beside `path`, flushes it to disk (fsync), renames it
+// over `path`, then fsyncs the folder. On failure returns the reason and leaves any old file
+// untouched (the temporary is removed). A power cut leaves either the old or the new file.
+// The new file is readable and writable by its owner only. A failed fsync of the folder is
+// not reported: the file is already in place, and some file systems refuse folder fsyncs.
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                               std::string_view contents);
+
+// The bytes of the file; nullopt when missing or unreadable, with the reason in *error.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// The engine: owns the clock, random generator, log, store, input, screen, application, the
+// scene and the frame systems, and runs one frame in the documented order. One engine is
+// current at a time; components reach it through Engine::Current().
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/frame_system.h"
+#include "platform/engine/input.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/pointer_router.h"
+#include "platform/engine/random.h"
+#include "platform/engine/renderer.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+
+struct EngineOptions {
+  double fixedStep = 0.0;  // seconds; 0 follows the measured frame time
+  std::uint64_t seed = 0;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::filesystem::path dataFolder;   // the key-value store lives here
+  std::filesystem::path cacheFolder;  // the application's temporary cache folder
+  std::string identifier = "org.quibzy.Quibzy";
+  bool echoLog = true;
+};
+
+class Engine {
+ public:
+  static constexpr const char* kStoreFileName = "store.txt";
+
+  explicit Engine(const EngineOptions& options, std::unique_ptr<Renderer> renderer = nullptr,
+                  std::unique_ptr<UrlOpener> url_opener = nullptr);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Application& application() { return application_; }
+  KeyValueStore& store() { return store_; }
+  MainThreadQueue& mainThread() { return main_thread_; }
+  Scene& scene() { return *scene_; }
+  Renderer& renderer() { return *renderer_; }
+
+  void AddSystem(std::unique_ptr<FrameSystem> system);
+  template <class T>
+  T* FindSystem() const;
+
+  // Starts the scene once it is built: OnCreated everywhere, then OnActivated where active.
+  void Start();
+  // One frame, steps 1 to 10.
+  void Frame(double measured_seconds = 0.0);
+  // OnQuit to every active component, then the store is saved. Runs once.
+  void Quit();
+  bool quitDone() const { return quit_done_; }
+
+ private:
+  void FitCanvases();
+
+  Log log_;
+  Time time_;
+  Random random_;
+  Input input_;
+  Screen screen_;
+  Application application_;
+  KeyValueStore store_;
+  MainThreadQueue main_thread_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+  PointerRouter router_;
+  std::unique_ptr<Scene> scene_;
+  unsigned fitted_screen_version_ = 0;
+  bool quit_done_ = false;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+T* Engine::FindSystem() const {
+  for (const auto& system : systems_) {
+    if (auto* t = dynamic_cast<T*>(system.get()))
+      return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// An image showing a sprite, optionally filled vertically or horizontally from the bottom/left.
+#pragma once
+
+#include "platform/engine/graphic.h"
+#include "platform/engine/sprite.h"
+
+namespace engine {
+
+enum class ImageType { kSimple, kFilled };
+enum class FillMethod { kVertical, kHorizontal };
+
+class Image : public Graphic {
+ public:
+  SpriteRef sprite;
+  ImageType type = ImageType::kSimple;
+  FillMethod fillMethod = FillMethod::kVertical;
+  float fillAmount = 1.0f;
+
+  // The rect takes the sprite's native size; without a sprite nothing changes.
+  void SetNativeSize();
+};
+
+}  // namespace engine

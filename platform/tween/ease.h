@@ -1,0 +1,57 @@
+// Easing curves: how a tween's progress in time maps to progress in value, and their names.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tween {
+
+enum class Ease {
+  kLinear,
+  kInSine,
+  kOutSine,
+  kInOutSine,
+  kInQuad,
+  kOutQuad,
+  kInOutQuad,
+  kInCubic,
+  kOutCubic,
+  kInOutCubic,
+  kInQuart,
+  kOutQuart,
+  kInOutQuart,
+  kInQuint,
+  kOutQuint,
+  kInOutQuint,
+  kInExpo,
+  kOutExpo,
+  kInOutExpo,
+  kInCirc,
+  kOutCirc,
+  kInOutCirc,
+  kInBack,
+  kOutBack,
+  kInOutBack,
+  kInElastic,
+  kOutElastic,
+  kInOutElastic,
+  kInBounce,
+  kOutBounce,
+  kInOutBounce,
+};
+
+// Every Ease lies in [0, kEaseCount), in declaration order.
+inline constexpr int kEaseCount = static_cast<int>(Ease::kInOutBounce) + 1;
+
+// The eased progress for time progress t. t is clamped to [0, 1]; the result is exactly 0 at 0
+// and exactly 1 at 1, and may leave [0, 1] in between (Back and Elastic overshoot).
+float Evaluate(Ease ease, float t);
+
+// "OutQuad" for Ease::kOutQuad, and so on.
+std::string_view EaseName(Ease ease);
+
+// Reads a name as written in data files: case is ignored, and '-', '_' and spaces between the
+// words are too, so "OutQuad", "outquad", "out-quad" and "OUT_QUAD" all give kOutQuad.
+std::optional<Ease> EaseFromName(std::string_view name);
+
+}  // namespace tween

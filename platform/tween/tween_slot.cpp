@@ -1,0 +1,144 @@
+// Reading and writing the animated property of a tween.
+#include "platform/tween/tween_slot.h"
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace tween {
+
+namespace {
+
+engine::Vec3 AsVec3(const Channels& c) {
+  return {c[0], c[1], c[2]};
+}
+Channels FromVec3(engine::Vec3 v) {
+  return {v.x, v.y, v.z, 0.0f};
+}
+engine::Color AsColor(const Channels& c) {
+  return {c[0], c[1], c[2], c[3]};
+}
+Channels FromColor(engine::Color c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+// The same angle as `degrees`, moved into [-180, 180].
+float ShortestTurn(float degrees) {
+  float turn = std::fmod(degrees, 360.0f);
+  if (turn > 180.0f)
+    turn -= 360.0f;
+  if (turn < -180.0f)
+    turn += 360.0f;
+  return turn;
+}
+
+}  // namespace
+
+void TweenSlot::ReadStart() {
+  switch (property) {
+    case Property::kPosition:
+    case Property::kShake:
+      from = FromVec3(transform->position());
+      break;
+    case Property::kPositionX:
+      from[0] = transform->position().x;
+      break;
+    case Property::kPositionY:
+      from[0] = transform->position().y;
+      break;
+    case Property::kPositionZ:
+      from[0] = transform->position().z;
+      break;
+    case Property::kLocalPosition:
+      from = FromVec3(transform->localPosition());
+      break;
+    case Property::kRotation:
+      from = FromVec3(transform->localEulerAngles());
+      break;
+    case Property::kScale:
+      from = FromVec3(transform->localScale());
+      break;
+    case Property::kAlpha:
+      from[0] = fade_group->alpha;
+      break;
+    case Property::kColor:
+      from = FromColor(graphic->color);
+      break;
+  }
+  if (property == Property::kShake) {
+    shake.Begin(AsVec3(to), duration, vibrato, randomness, fade_out);
+    return;
+  }
+  for (std::size_t i = 0; i < delta.size(); ++i) {
+    delta[i] = to[i] - from[i];
+    if (property == Property::kRotation && rotate_mode == RotateMode::kShortest) {
+      delta[i] = ShortestTurn(delta[i]);
+    }
+  }
+}
+
+void TweenSlot::Write(const Channels& value) {
+  switch (property) {
+    case Property::kPosition:
+      transform->SetPosition(AsVec3(value));
+      return;
+    case Property::kPositionX:
+    case Property::kPositionY:
+    case Property::kPositionZ: {
+      // Only this coordinate is ours; the others stay as whoever else set them this frame.
+      engine::Vec3 p = transform->position();
+      (property == Property::kPositionX   ? p.x
+       : property == Property::kPositionY ? p.y
+                                          : p.z) = value[0];
+      transform->SetPosition(p);
+      return;
+    }
+    case Property::kLocalPosition:
+      transform->SetLocalPosition(AsVec3(value));
+      return;
+    case Property::kRotation:
+      transform->SetLocalEulerAngles(AsVec3(value));
+      return;
+    case Property::kScale:
+      transform->SetLocalScale(AsVec3(value));
+      return;
+    case Property::kShake:
+      transform->SetPosition(AsVec3(value));
+      return;
+    case Property::kAlpha:
+      fade_group->alpha = value[0];
+      return;
+    case Property::kColor:
+      graphic->color = AsColor(value);
+      return;
+  }
+}
+
+void TweenSlot::Apply(float eased) {
+  if (property != Property::kShake) {
+    Channels value;
+    for (std::size_t i = 0; i < value.size(); ++i)
+      value[i] = from[i] + delta[i] * eased;
+    Write(value);
+    return;
+  }
+  engine::Vec3 p = AsVec3(from) + shake.OffsetAt(eased, engine::Engine::Current().random());
+  if (snapping) {
+    // Only the shaken axes are rounded, so a still axis keeps its exact value.
+    const engine::Vec3 strength = AsVec3(to);
+    if (strength.x != 0.0f)
+      p.x = std::round(p.x);
+    if (strength.y != 0.0f)
+      p.y = std::round(p.y);
+    if (strength.z != 0.0f)
+      p.z = std::round(p.z);
+  }
+  Write(FromVec3(p));
+}
+
+// A shake ends where it started; everything else on the end value given.
+void TweenSlot::ApplyEnd() {
+  Write(property == Property::kShake ? from : to);
+}
+
+}  // namespace tween

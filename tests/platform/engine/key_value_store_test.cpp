@@ -1,0 +1,350 @@
+// Tests for atomic file writes and the settings store built on them, including damaged files.
+#include "platform/engine/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// A fresh folder under the system temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quibzy-store-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw fs::filesystem_error("mkdtemp", pattern, {});
+    path_ = pattern;
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteRaw(const fs::path& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadRaw(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// ---- Atomic file ----------------------------------------------------------------------------
+
+TEST(AtomicFileTest, WritesThenReplacesContentLeavingNoTemporary) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "scores";
+  ASSERT_EQ(WriteFileAtomically(file, "old"), std::nullopt);
+  EXPECT_EQ(ReadRaw(file), "old");
+
+  const std::string binary("new\0\xff\n", 6);
+  ASSERT_EQ(WriteFileAtomically(file, binary), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(file), binary);
+  EXPECT_EQ(Names(folder.path()), std::set<std::string>{"scores"});
+}
+
+TEST(AtomicFileTest, FailureLeavesOldContentAndNoTemporary) {
+  TempFolder folder;
+  WriteRaw(folder.path() / "blocker", "a plain file");
+  fs::create_directory(folder.path() / "taken");
+  WriteRaw(folder.path() / "taken" / "inside", "keep");
+  const std::set<std::string> before = Names(folder.path());
+
+  struct Case {
+    const char* name;
+    fs::path target;
+  };
+  const Case cases[] = {
+      {"parent is a regular file", folder.path() / "blocker" / "file"},
+      {"parent is missing", folder.path() / "missing" / "file"},
+      {"target is a folder", folder.path() / "taken"},
+      {"path names no file", folder.path() / ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> error = WriteFileAtomically(c.target, "new");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(c.target.string()), std::string::npos) << *error;
+  }
+  EXPECT_EQ(Names(folder.path()), before);
+  EXPECT_EQ(ReadRaw(folder.path() / "blocker"), "a plain file");
+  EXPECT_EQ(Names(folder.path() / "taken"), std::set<std::string>{"inside"});
+  EXPECT_EQ(ReadRaw(folder.path() / "taken" / "inside"), "keep");
+}
+
+TEST(AtomicFileTest, ReadWholeFileReportsMissingAndUnreadable) {
+  TempFolder folder;
+  WriteRaw(folder.path() / "empty", "");
+  EXPECT_EQ(ReadWholeFile(folder.path() / "empty"), "");
+
+  for (const fs::path& path : {folder.path() / "missing", folder.path()}) {
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(path, &error), std::nullopt) << path;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadWholeFile(path), std::nullopt);  // no error out-parameter is fine too
+  }
+}
+
+// ---- Key-value store ------------------------------------------------------------------------
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  KeyValueStoreTest() {
+    log_.SetEcho(false);
+    log_.SetCapture(true);
+  }
+
+  fs::path BadCopy() const { return fs::path(file_.string() + ".bad"); }
+
+  TempFolder folder_;
+  fs::path file_ = folder_.path() / "settings.txt";
+  Log log_;
+};
+
+TEST_F(KeyValueStoreTest, MissingFileGivesDefaultsQuietly) {
+  const KeyValueStore store(file_, log_);
+  EXPECT_EQ(store.path(), file_);
+  EXPECT_EQ(store.GetInt("sound", 1), 1);
+  EXPECT_EQ(store.GetInt("sound"), 0);
+  EXPECT_FALSE(store.HasKey("sound"));
+  EXPECT_FALSE(store.dirty());
+  EXPECT_TRUE(log_.CapturedLines().empty());
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(KeyValueStoreTest, DirtyTracksRealChangesUntilSaved) {
+  KeyValueStore store(file_, log_);
+  store.SetInt("sound", 0);
+  EXPECT_TRUE(store.HasKey("sound"));
+  EXPECT_EQ(store.GetInt("sound", 1), 0);
+  EXPECT_TRUE(store.dirty());
+
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(store.dirty());
+  store.SetInt("sound", 0);
+  EXPECT_FALSE(store.dirty());
+  store.SetInt("sound", 1);
+  EXPECT_TRUE(store.dirty());
+  EXPECT_EQ(store.GetInt("sound"), 1);
+}
+
+TEST_F(KeyValueStoreTest, SavedFileIsSortedAndEscaped) {
+  KeyValueStore store(file_, log_);
+  store.SetInt("zebra", 1);
+  store.SetInt("a=b", -3);
+  store.SetInt("100%", 2147483647);
+  store.SetInt("tab\there", -2147483648);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadRaw(file_),
+            "quibzy-store 1\n"
+            "100%25=2147483647\n"
+            "a%3Db=-3\n"
+            "tab%09here=-2147483648\n"
+            "zebra=1\n");
+}
+
+TEST_F(KeyValueStoreTest, TrickyKeysSurviveSaveAndLoad) {
+  const std::vector<std::pair<std::string, int>> entries = {
+      {"", 1},
+      {"=", 2},
+      {"a=b=c", 3},
+      {"%41", 4},
+      {"%", 5},
+      {"line\nbreak", 6},
+      {"cr\r", 7},
+      {"nul\0byte"s, 8},
+      {"\x7f\x01\x1f", 9},
+      {"caf\xc3\xa9 ant", 10},
+      {"\xff\xfe", 11},
+      {"quibzy-store 1", 12},
+      {" spaced key ", INT_MIN},
+      {"best", INT_MAX},
+  };
+  {
+    KeyValueStore store(file_, log_);
+    for (const auto& [key, value] : entries)
+      store.SetInt(key, value);
+    ASSERT_TRUE(store.Save());
+  }
+  const KeyValueStore loaded(file_, log_);
+  for (const auto& [key, value] : entries) {
+    EXPECT_TRUE(loaded.HasKey(key)) << key;
+    EXPECT_EQ(loaded.GetInt(key, -1), value) << key;
+  }
+  EXPECT_FALSE(loaded.HasKey("A"));  // "%41" must not have been decoded as an escape
+  EXPECT_FALSE(loaded.dirty());
+  EXPECT_TRUE(log_.CapturedLines().empty());
+  EXPECT_FALSE(fs::exists(BadCopy()));
+}
+
+TEST_F(KeyValueStoreTest, SaveCreatesMissingFolders) {
+  const fs::path nested = folder_.path() / "a" / "b" / "settings.txt";
+  KeyValueStore store(nested, log_);
+  store.SetInt("level", 4);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadRaw(nested), "quibzy-store 1\nlevel=4\n");
+}
+
+struct FileCase {
+  const char* name;
+  std::string contents;
+  std::string saved_after;   // what a save right after loading writes
+  const char* problem = "";  // expected in the warning, for damaged files
+};
+
+class CleanFileTest : public KeyValueStoreTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(CleanFileTest, LoadsWithoutWarning) {
+  const FileCase& c = GetParam();
+  WriteRaw(file_, c.contents);
+  KeyValueStore store(file_, log_);
+  EXPECT_TRUE(log_.CapturedLines().empty());
+  EXPECT_FALSE(store.dirty());
+  EXPECT_FALSE(fs::exists(BadCopy()));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadRaw(file_), c.saved_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CleanFileTest,
+    ::testing::Values(
+        FileCase{"empty", "", "quibzy-store 1\n"},
+        FileCase{"header_only", "quibzy-store 1\n", "quibzy-store 1\n"},
+        FileCase{"header_without_newline", "quibzy-store 1", "quibzy-store 1\n"},
+        FileCase{"last_line_without_newline", "quibzy-store 1\nb=2\na=1",
+                 "quibzy-store 1\na=1\nb=2\n"},
+        FileCase{"later_duplicate_wins", "quibzy-store 1\na=1\na=7\n", "quibzy-store 1\na=7\n"},
+        FileCase{"extreme_values", "quibzy-store 1\nmin=-2147483648\nmax=2147483647\n",
+                 "quibzy-store 1\nmax=2147483647\nmin=-2147483648\n"},
+        FileCase{"crlf_and_lower_case_escape", "quibzy-store 1\r\nx%3d=1\r\n",
+                 "quibzy-store 1\nx%3D=1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DamagedFileTest : public KeyValueStoreTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(DamagedFileTest, WarnsOnceKeepsGoodEntriesAndCopiesTheFileAside) {
+  const FileCase& c = GetParam();
+  WriteRaw(file_, c.contents);
+  WriteRaw(BadCopy(), "an older damaged copy");
+
+  KeyValueStore store(file_, log_);
+
+  const std::vector<LogLine> lines = log_.CapturedLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::kWarning);
+  EXPECT_EQ(lines[0].text.rfind("store: ", 0), 0u) << lines[0].text;
+  EXPECT_NE(lines[0].text.find(file_.string()), std::string::npos) << lines[0].text;
+  EXPECT_NE(lines[0].text.find(c.problem), std::string::npos) << lines[0].text;
+  EXPECT_EQ(ReadRaw(BadCopy()), c.contents);
+  EXPECT_EQ(ReadRaw(file_), c.contents);  // loading never rewrites the file
+  EXPECT_TRUE(store.dirty());
+
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadRaw(file_), c.saved_after);
+  log_.ClearCaptured();
+  const KeyValueStore reloaded(file_, log_);
+  EXPECT_TRUE(log_.CapturedLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    ::testing::Values(
+        FileCase{"garbage_among_good_lines", "quibzy-store 1\na=1\nthis is junk\nb=2\n",
+                 "quibzy-store 1\na=1\nb=2\n", "line 3"},
+        FileCase{"bad_header", "quibzy-store 9\na=1\n", "quibzy-store 1\na=1\n", "bad header"},
+        FileCase{"missing_header", "b=2\na=1\n", "quibzy-store 1\na=1\nb=2\n", "missing header"},
+        FileCase{"half_written_header", "quibzy-st", "quibzy-store 1\n", "bad header"},
+        FileCase{"value_out_of_range", "quibzy-store 1\nbig=2147483648\nsmall=-2147483649\nok=5\n",
+                 "quibzy-store 1\nok=5\n", "out of range"},
+        FileCase{"half_written_value", "quibzy-store 1\na=1\nb=", "quibzy-store 1\na=1\n",
+                 "cut off"},
+        FileCase{"half_written_key", "quibzy-store 1\na=1\nbes", "quibzy-store 1\na=1\n",
+                 "cut off"},
+        FileCase{"binary_junk", "quibzy-store 1\na=1\n\0\x01\xfe\xff=\x02\x03\nb=2\n\xff\xfe\0"s,
+                 "quibzy-store 1\na=1\nb=2\n", "line 3"},
+        FileCase{"invalid_escapes", "quibzy-store 1\n%zz=1\nx%4=2\nend%=3\nok=4\n",
+                 "quibzy-store 1\nok=4\n", "invalid escape"},
+        FileCase{"not_numbers", "quibzy-store 1\na= 1\nb=1x\nc=+1\nd=\ne=-\nok=1\n",
+                 "quibzy-store 1\nok=1\n", "not a number"},
+        FileCase{"blank_line", "quibzy-store 1\na=1\n\nb=2\n", "quibzy-store 1\na=1\nb=2\n",
+                 "line 3"},
+        FileCase{"raw_control_byte_in_key", "quibzy-store 1\nta\tb=1\nok=2\n",
+                 "quibzy-store 1\nok=2\n", "control byte"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, UnreadableFileWarnsAndUsesDefaults) {
+  fs::create_directory(file_);  // a folder where the file should be
+  KeyValueStore store(file_, log_);
+  EXPECT_FALSE(store.HasKey("sound"));
+  ASSERT_EQ(log_.CountAtLeast(LogLevel::kWarning), 1u);
+  EXPECT_EQ(log_.CapturedLines()[0].text.rfind("store: ", 0), 0u);
+
+  store.SetInt("sound", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(log_.CountAtLeast(LogLevel::kWarning), 2u);
+  EXPECT_TRUE(fs::is_directory(file_));
+}
+
+TEST_F(KeyValueStoreTest, FailedSaveKeepsOldFileAndValuesInMemory) {
+  const fs::path game = folder_.path() / "game";
+  const fs::path moved = folder_.path() / "moved";
+  fs::create_directory(game);
+  WriteRaw(game / "settings.txt", "quibzy-store 1\nbest=10\n");
+  KeyValueStore store(game / "settings.txt", log_);
+  store.SetInt("best", 20);
+
+  // Move the folder away and leave a plain file in its place, so the save cannot succeed.
+  fs::rename(game, moved);
+  WriteRaw(game, "not a folder");
+  EXPECT_FALSE(store.Save());
+
+  const std::vector<LogLine> lines = log_.CapturedLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::kWarning);
+  EXPECT_EQ(lines[0].text.rfind("store: ", 0), 0u) << lines[0].text;
+  EXPECT_EQ(ReadRaw(moved / "settings.txt"), "quibzy-store 1\nbest=10\n");
+  EXPECT_EQ(Names(moved), std::set<std::string>{"settings.txt"});
+  EXPECT_EQ(store.GetInt("best"), 20);
+  EXPECT_TRUE(store.dirty());
+
+  fs::remove(game);
+  fs::rename(moved, game);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.dirty());
+  EXPECT_EQ(ReadRaw(game / "settings.txt"), "quibzy-store 1\nbest=20\n");
+}
+
+}  // namespace
+}  // namespace engine
