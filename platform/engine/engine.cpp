@@ -25,6 +25,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Renderer> renderer,
       application_(options.identifier, options.cacheFolder, std::move(url_opener)),
       store_(options.dataFolder / kStoreFileName, Configured(log_, options.echoLog)),
       renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()),
+      audio_(std::make_unique<NullAudioOutput>(time_)),
       previous_(current_engine) {
   current_engine = this;
   scene_ = std::make_unique<Scene>(log_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/audio_output.h"
 #include "platform/engine/frame_system.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
@@ -58,6 +59,10 @@ class Engine {
   MainThreadQueue& mainThread() { return main_thread_; }
   Scene& scene() { return *scene_; }
   Renderer& renderer() { return *renderer_; }
+  AudioOutput& audio() { return *audio_; }
+  // Replaces the headless audio output, before the scene starts.
+  void SetAudioOutput(std::unique_ptr<AudioOutput> output) { audio_ = std::move(output); }
+  void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
 
   void AddSystem(std::unique_ptr<FrameSystem> system);
   template <class T>
@@ -83,6 +88,7 @@ class Engine {
   KeyValueStore store_;
   MainThreadQueue main_thread_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioOutput> audio_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   PointerRouter router_;
   std::unique_ptr<Scene> scene_;
