@@ -1,38 +1,23 @@
-// Quibzy's entry point. The window, art and sound backends are not wired in yet, so the program
-// runs the engine and the screen framework headless for one simulated second and says so.
+// Quibzy's entry point: reads the command line and runs the game.
 #include <cstdio>
-#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
-#include "game/shell/panel_controller.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/player_folders.h"
-#include "platform/tween/tween_system.h"
+#include "app/command_line.h"
+#include "app/game_app.h"
 
-int main() {
-  const engine::PlayerFolders folders =
-      engine::ResolvePlayerFolders(std::nullopt, engine::ProcessEnvironment());
-  if (auto error = engine::CreatePlayerFolders(folders)) {
-    std::fprintf(stderr, "quibzy: cannot make the player folders: %s\n", error->c_str());
-    return 1;
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = app::ParseCommandLine(args);
+  if (auto* error = std::get_if<app::CommandLineError>(&parsed)) {
+    std::fprintf(stderr, "quibzy: %s\n", error->message.c_str());
+    return 2;
   }
-
-  engine::EngineOptions options;
-  options.fixedStep = engine::Time::kDefaultFixedStep;
-  options.dataFolder = folders.data;
-  options.cacheFolder = folders.cache;
-  engine::Engine engine(options);
-  engine.AddSystem(std::make_unique<tween::TweenSystem>());
-
-  engine::GameObject& canvas = engine.scene().CreateObject("Canvas");
-  canvas.AddComponent<engine::Canvas>();
-  canvas.AddComponent<Korvel::PanelController>().canvas = canvas.ref();
-  engine.Start();
-  for (int frame = 0; frame < 60; ++frame)
-    engine.Frame();
-  engine.Quit();
-
-  std::printf(
-      "Quibzy: the engine ran one second headless. The game window comes in a later version.\n");
-  return 0;
+  const app::Options& options = std::get<app::Options>(parsed);
+  if (options.help) {
+    std::fputs(app::HelpText().c_str(), stdout);
+    return 0;
+  }
+  return app::RunGame(options, argv[0]);
 }

@@ -1,0 +1,92 @@
+// Asset loading: art through the SVG pipeline, sounds through the synthesiser, both in parallel.
+#include "app/asset_library.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <variant>
+
+#include "platform/engine/log.h"
+#include "platform/sdl/art_loader.h"
+#include "platform/synth/render.h"
+
+namespace app {
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder,
+                                             engine::Log& log) {
+  std::vector<std::filesystem::path> scores;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".score") {
+      scores.push_back(entry.path());
+    }
+  }
+  if (error)
+    log.Warning("sound: cannot read " + folder.string() + ": " + error.message());
+  std::sort(scores.begin(), scores.end());
+
+  std::vector<engine::AudioClipRef> clips(scores.size());
+  const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 8));
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w) {
+    threads.emplace_back([&, w] {
+      for (std::size_t i = w; i < scores.size(); i += workers) {
+        std::ifstream in(scores[i], std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string name = scores[i].stem().string();
+        auto rendered = synth::RenderScore(text.str(), name);
+        if (auto* clip = std::get_if<engine::AudioClip>(&rendered)) {
+          clips[i] = std::make_shared<engine::AudioClip>(std::move(*clip));
+        } else {
+          const auto& e = std::get<synth::ScoreError>(rendered);
+          log.Warning("sound: " + scores[i].filename().string() + " line " +
+                      std::to_string(e.line) + ": " + e.message);
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads)
+    t.join();
+  std::erase(clips, nullptr);
+  return clips;
+}
+
+}  // namespace
+
+std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
+  if (const char* env = std::getenv("QUIBZY_ASSETS"); env != nullptr && *env != '\0')
+    return env;
+#ifdef QUIBZY_SOURCE_ASSETS
+  if (std::filesystem::exists(QUIBZY_SOURCE_ASSETS "/art/manifest.json")) {
+    return QUIBZY_SOURCE_ASSETS;
+  }
+#endif
+  return program.parent_path() / ".." / "share" / "quibzy" / "assets";
+}
+
+LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
+                        engine::Log& log) {
+  LoadedAssets out;
+  const auto start = std::chrono::steady_clock::now();
+  sdl::LoadedArt art = sdl::LoadArt(folder / "art" / "manifest.json", pixels_per_unit, log);
+  out.artSeconds = SecondsSince(start);
+  out.scene.antAtlas = std::make_shared<engine::SpriteAtlas>(std::move(art.ants));
+  out.scene.looseSprites = std::move(art.loose);
+
+  const auto sound_start = std::chrono::steady_clock::now();
+  out.scene.clips = LoadSounds(folder / "sound", log);
+  out.soundSeconds = SecondsSince(sound_start);
+  return out;
+}
+
+}  // namespace app

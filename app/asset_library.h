@@ -1,0 +1,29 @@
+// Finds the assets folder and loads the whole art and sound set into what a scene is built with.
+#pragma once
+
+#include <filesystem>
+
+#include "game/scene/scene_assets.h"
+
+namespace engine {
+class Log;
+}
+
+namespace app {
+
+// $QUIBZY_ASSETS when set, else the source tree's assets (a developer build), else the folder
+// installed beside the program.
+std::filesystem::path FindAssetsFolder(const std::filesystem::path& program);
+
+struct LoadedAssets {
+  SceneAssets scene;
+  double artSeconds = 0.0;
+  double soundSeconds = 0.0;
+};
+
+// Rasterises the art at `pixels_per_unit` and renders every score under sound/. Whatever fails
+// to load is left out with a warning line.
+LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
+                        engine::Log& log);
+
+}  // namespace app

@@ -1,0 +1,134 @@
+// Command-line parsing: every value is checked before anything runs.
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+
+std::optional<double> ParsePositive(const std::string& text) {
+  double value = 0.0;
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
+  std::uint64_t value = 0;
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty())
+    return std::nullopt;
+  return value;
+}
+
+std::optional<Size> ParseSize(const std::string& text, int min_w, int min_h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos)
+    return std::nullopt;
+  const auto w = ParseUnsigned(text.substr(0, x));
+  const auto h = ParseUnsigned(text.substr(x + 1));
+  if (!w || !h || *w < static_cast<std::uint64_t>(min_w) ||
+      *h < static_cast<std::uint64_t>(min_h) || *w > 16384 || *h > 16384) {
+    return std::nullopt;
+  }
+  return Size{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+}  // namespace
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inline_value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const auto value = [&]() -> std::optional<std::string> {
+      if (inline_value)
+        return inline_value;
+      if (i + 1 < args.size())
+        return args[++i];
+      return std::nullopt;
+    };
+    const auto bad = [&](const std::string& what) {
+      return CommandLineError{arg + ": " + what + " (see quibzy --help)"};
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--seed") {
+      const auto v = value();
+      const auto n = v ? ParseUnsigned(*v) : std::nullopt;
+      if (!n)
+        return bad("needs a whole number, for example --seed 7");
+      options.seed = *n;
+    } else if (arg == "--fixed-dt") {
+      const auto v = value();
+      const auto s = v ? ParsePositive(*v) : std::nullopt;
+      if (!s || *s > 1.0)
+        return bad("needs seconds between 0 and 1, for example --fixed-dt 0.0166667");
+      options.fixedDt = *s;
+    } else if (arg == "--data-dir") {
+      const auto v = value();
+      if (!v || v->empty())
+        return bad("needs a folder");
+      options.dataDir = *v;
+    } else if (arg == "--screen") {
+      const auto v = value();
+      const auto size = v ? ParseSize(*v, 90, 160) : std::nullopt;
+      if (!size)
+        return bad("needs WIDTHxHEIGHT of at least 90x160, for example 1080x1920");
+      options.screen = *size;
+    } else if (arg == "--window") {
+      const auto v = value();
+      const auto size = v ? ParseSize(*v, 270, 480) : std::nullopt;
+      if (!size)
+        return bad("needs WIDTHxHEIGHT of at least 270x480, for example 540x960");
+      options.window = *size;
+    } else if (arg == "--quit-after") {
+      const auto v = value();
+      const auto s = v ? ParsePositive(*v) : std::nullopt;
+      if (!s)
+        return bad("needs a number of seconds, for example --quit-after 75");
+      options.quitAfter = *s;
+    } else if (arg == "--contact-sheet") {
+      const auto v = value();
+      if (!v || v->empty())
+        return bad("needs a PNG file name");
+      options.contactSheet = *v;
+    } else {
+      return CommandLineError{"unknown argument '" + args[i] + "' (see quibzy --help)"};
+    }
+  }
+  return options;
+}
+
+std::string HelpText() {
+  return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR]
+              [--screen WxH] [--window WxH] [--quit-after SECONDS] [--contact-sheet FILE]
+
+Quibzy: tap the ants before they reach the bottom of the screen.
+
+  --headless           no window and no sound device; runs on fixed steps as fast as it can
+  --seed N             seed of the random generator (default: taken from the clock)
+  --fixed-dt SECONDS   length of one step (default 1/60 s headless, the real frame time otherwise)
+  --data-dir DIR       folder for best scores and settings (default: the XDG data folder)
+  --screen WxH         the game's logical screen in pixels (default 1080x1920)
+  --window WxH         the window's size (default 540x960; F11 toggles full screen)
+  --quit-after SECONDS quit after that much game time
+  --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
+  --help               this text
+)";
+}
+
+}  // namespace app

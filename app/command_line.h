@@ -1,0 +1,37 @@
+// The program's command line: what it asks for, and the help text that documents it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<std::uint64_t> seed;
+  std::optional<double> fixedDt;
+  std::optional<std::filesystem::path> dataDir;
+  Size screen{1080, 1920};
+  Size window{540, 960};
+  std::optional<double> quitAfter;
+  std::optional<std::filesystem::path> contactSheet;
+  bool help = false;
+};
+
+struct CommandLineError {
+  std::string message;
+};
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// The art and sounds a scene is built with, loaded by the program before the scene exists.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/audio_clip.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/sprite_atlas.h"
+
+struct SceneAssets {
+  std::shared_ptr<const engine::SpriteAtlas> antAtlas = std::make_shared<engine::SpriteAtlas>();
+  std::vector<engine::SpriteRef> looseSprites;
+  // One clip per named sound; the clip's name is the sound's name.
+  std::vector<engine::AudioClipRef> clips;
+};

@@ -1,0 +1,185 @@
+// Loads the art manifest's sprites: reads each SVG file once, fills its templates, rasterises
+// on a few threads and hands the results out in manifest order.
+#include "platform/sdl/art_loader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <variant>
+
+#include "platform/sdl/art_manifest.h"
+#include "platform/sdl/svg_rasterizer.h"
+
+namespace sdl {
+namespace fs = std::filesystem;
+namespace {
+
+// Our drawings are a few kilobytes; anything this big is a mistake, not art.
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
+struct FileText {
+  std::string text;
+  std::string error;  // empty when the text was read
+};
+
+FileText ReadWholeFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status))
+    return {{}, "no such file"};
+  if (ec)
+    return {{}, ec.message()};
+  if (!fs::is_regular_file(status))
+    return {{}, "not a regular file"};
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec)
+    return {{}, ec.message()};
+  if (size > kMaxFileBytes)
+    return {{}, "larger than 4 MiB"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return {{}, "cannot be opened"};
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad())
+    return {{}, "cannot be read"};
+  return {std::move(text), {}};
+}
+
+int PixelSide(float units, float pixels_per_unit) {
+  const double px = std::round(static_cast<double>(units) * pixels_per_unit);
+  return static_cast<int>(std::clamp(px, 1.0, 1e9));
+}
+
+struct Job {
+  const ArtEntry* entry;
+  std::string svg;
+  int width;
+  int height;
+};
+
+using Result = std::variant<engine::Texture, std::string>;
+
+// Workers take the next job until none are left; each writes only its own result slot.
+std::vector<Result> RasterizeAll(const std::vector<Job>& jobs, int threads) {
+  std::vector<Result> results(jobs.size(), Result(std::string()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      results[i] = RasterizeSvg(jobs[i].svg, jobs[i].width, jobs[i].height);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (int i = 1; i < threads; ++i)
+      helpers.emplace_back(work);
+    work();
+  }
+  return results;
+}
+
+int ThreadCount(int requested, std::size_t jobs) {
+  int count = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+  count = std::max(count, 1);
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), jobs));
+}
+
+std::string Formatted(double value) {
+  std::ostringstream out;
+  out.precision(3);
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::Log& log,
+                  int threads) {
+  LoadedArt art;
+  if (!std::isfinite(pixels_per_unit) || pixels_per_unit <= 0) {
+    log.Warning("art: pixels per unit must be above 0, not " + Formatted(pixels_per_unit) +
+                "; no art loaded");
+    return art;
+  }
+  const FileText manifest_text = ReadWholeFile(manifest_file);
+  if (!manifest_text.error.empty()) {
+    log.Warning("art: manifest " + manifest_file.string() + ": " + manifest_text.error);
+    return art;
+  }
+  const ArtManifest manifest = ParseArtManifest(manifest_text.text);
+  for (const auto& error : manifest.errors)
+    log.Warning("art: manifest " + error);
+
+  const fs::path folder = manifest_file.parent_path();
+  std::map<fs::path, FileText> files;  // several entries share one template
+  std::vector<Job> jobs;
+  for (const ArtEntry& entry : manifest.entries) {
+    const fs::path path = (folder / entry.file).lexically_normal();
+    auto it = files.find(path);
+    if (it == files.end())
+      it = files.emplace(path, ReadWholeFile(path)).first;
+    const FileText& file = it->second;
+    if (!file.error.empty()) {
+      log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + file.error);
+      continue;
+    }
+    auto filled = FillArtTemplate(file.text, entry.params);
+    if (auto* error = std::get_if<ArtTemplateError>(&filled)) {
+      log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + error->message);
+      continue;
+    }
+    jobs.push_back({&entry, std::move(std::get<std::string>(filled)),
+                    PixelSide(entry.nativeSize.x, pixels_per_unit),
+                    PixelSide(entry.nativeSize.y, pixels_per_unit)});
+  }
+
+  const int thread_count = ThreadCount(threads, jobs.size());
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<Result> results = RasterizeAll(jobs, thread_count);
+  art.rasterSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const ArtEntry& entry = *jobs[i].entry;
+    if (auto* error = std::get_if<std::string>(&results[i])) {
+      log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + *error);
+      continue;
+    }
+    auto texture =
+        std::make_shared<const engine::Texture>(std::move(std::get<engine::Texture>(results[i])));
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = entry.name;
+    sprite->nativeSize = entry.nativeSize;
+    sprite->width = texture->width();
+    sprite->height = texture->height();
+    sprite->texture = std::move(texture);
+    if (entry.store == ArtStore::kAnts) {
+      art.ants.Add(std::move(sprite));
+    } else {
+      art.loose.push_back(std::move(sprite));
+    }
+    ++art.spriteCount;
+  }
+  log.Info("art: " + std::to_string(art.spriteCount) + " sprites at " + Formatted(pixels_per_unit) +
+           " px/unit rasterised in " + Formatted(art.rasterSeconds) + " s on " +
+           std::to_string(thread_count) + " threads");
+  return art;
+}
+
+engine::SpriteRef FindLoose(const LoadedArt& art, std::string_view name) {
+  for (const auto& sprite : art.loose) {
+    if (sprite->name == name)
+      return sprite;
+  }
+  return nullptr;
+}
+
+}  // namespace sdl

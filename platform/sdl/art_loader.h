@@ -1,0 +1,31 @@
+// Loads every sprite the art manifest lists into the ant atlas and the loose list.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/sprite_atlas.h"
+
+namespace sdl {
+
+struct LoadedArt {
+  engine::SpriteAtlas ants;
+  std::vector<engine::SpriteRef> loose;  // in manifest order
+  double rasterSeconds = 0;              // wall time spent rasterising
+  int spriteCount = 0;                   // sprites loaded into either store
+};
+
+// Reads the manifest, fills each entry's template, rasterises every sprite at its native
+// size × pixels_per_unit (rounded, at least 1×1) on `threads` threads (0: one per core) and
+// sorts them into the two stores. Each sprite has a texture of its own. Whatever cannot be
+// loaded gets one "art: " warning naming it and why, and is left out; the rest still load.
+LoadedArt LoadArt(const std::filesystem::path& manifest_file, float pixels_per_unit,
+                  engine::Log& log, int threads = 0);
+
+// The loose sprite of that exact name, or none.
+engine::SpriteRef FindLoose(const LoadedArt& art, std::string_view name);
+
+}  // namespace sdl

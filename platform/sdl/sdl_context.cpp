@@ -1,0 +1,40 @@
+// SDL start-up and shut-down.
+#include "platform/sdl/sdl_context.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <utility>
+
+namespace sdl {
+
+std::optional<SdlContext> SdlContext::Start(bool video, std::string* error) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  const Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (video ? SDL_INIT_VIDEO : 0);
+  if (SDL_Init(flags) != 0) {
+    if (error != nullptr)
+      *error = SDL_GetError();
+    return std::nullopt;
+  }
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
+    if (error != nullptr)
+      *error = SDL_GetError();
+    IMG_Quit();
+    SDL_Quit();
+    return std::nullopt;
+  }
+  return SdlContext();
+}
+
+SdlContext::~SdlContext() {
+  if (!active_)
+    return;
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+}  // namespace sdl

@@ -1,0 +1,27 @@
+// Starts and stops SDL and its image and font libraries for the life of the program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace sdl {
+
+class SdlContext {
+ public:
+  // With `video`, the video subsystem is started too (for a window or the offscreen driver).
+  static std::optional<SdlContext> Start(bool video, std::string* error);
+  SdlContext(SdlContext&& other) noexcept : active_(std::exchange(other.active_, false)) {}
+  SdlContext& operator=(SdlContext&& other) noexcept {
+    std::swap(active_, other.active_);
+    return *this;
+  }
+  SdlContext(const SdlContext&) = delete;
+  ~SdlContext();
+
+ private:
+  SdlContext() = default;
+  bool active_ = true;
+};
+
+}  // namespace sdl

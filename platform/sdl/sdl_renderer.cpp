@@ -1,0 +1,269 @@
+// Scene drawing with SDL_RenderGeometry, screen read-back and the texture cache.
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/fade_group.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/log.h"
+#include "platform/engine/raw_image.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/text_label.h"
+
+namespace sdl {
+
+namespace {
+
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color Tint(const engine::Color& c, float alpha) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alpha)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(RendererHandle renderer, const engine::Screen& screen, engine::Log& log)
+    : renderer_(std::move(renderer)), screen_(screen), log_(log), text_(renderer_.get(), log) {
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  FitToOutput();
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(const engine::Screen& screen, float scale,
+                                                         engine::Log& log) {
+  const int w = std::max(1, static_cast<int>(std::lround(screen.width() * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(screen.height() * scale)));
+  SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) {
+    log.Error(std::string("render: cannot make the in-memory picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) {
+    log.Error(std::string("render: no software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto out = std::make_unique<SdlRenderer>(std::move(renderer), screen, log);
+  out->surface_ = std::move(surface);
+  return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+  // Textures belong to the renderer: free them before it goes.
+  textures_.clear();
+}
+
+SDL_Point SdlRenderer::outputSize() const {
+  SDL_Point size{0, 0};
+  SDL_GetRendererOutputSize(renderer_.get(), &size.x, &size.y);
+  return size;
+}
+
+float SdlRenderer::pixelScale() const {
+  return scale_;
+}
+
+void SdlRenderer::FitToOutput() {
+  const SDL_Point out = outputSize();
+  const float w = static_cast<float>(std::max(screen_.width(), 1));
+  const float h = static_cast<float>(std::max(screen_.height(), 1));
+  scale_ = std::min(out.x / w, out.y / h);
+  if (!(scale_ > 0.0f))
+    scale_ = 1.0f;
+  left_ = (out.x - w * scale_) / 2.0f;
+  top_ = (out.y - h * scale_) / 2.0f;
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture>& texture) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0)
+    return nullptr;
+  CachedTexture& entry = textures_[texture.get()];
+  if (entry.texture && !entry.source.expired() && entry.version == texture->version()) {
+    return entry.texture.get();
+  }
+  const bool rgb = texture->format() == engine::PixelFormat::kRgb24;
+  const Uint32 format = rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ABGR8888;
+  entry.texture.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC,
+                                        texture->width(), texture->height()));
+  if (!entry.texture) {
+    log_.Warning(std::string("render: cannot make a texture: ") + SDL_GetError());
+    textures_.erase(texture.get());
+    return nullptr;
+  }
+  SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(),
+                    texture->width() * engine::Texture::bytesPerPixel(texture->format()));
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+  entry.source = texture;
+  entry.version = texture->version();
+  return entry.texture.get();
+}
+
+void SdlRenderer::Render(const engine::Scene& scene) {
+  FitToOutput();
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  for (std::size_t i = 0; i < scene.rootCount(); ++i)
+    DrawNode(*scene.root(i), 1.0f);
+  text_.EndFrame();
+  if (++frames_ % 300 == 0) {
+    std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
+  }
+}
+
+void SdlRenderer::Present() {
+  if (!surface_)
+    SDL_RenderPresent(renderer_.get());
+}
+
+void SdlRenderer::DrawNode(const engine::GameObject& object, float alpha) {
+  if (!object.activeSelf() || object.destroyed())
+    return;
+  if (const auto* group = object.GetComponent<engine::FadeGroup>())
+    alpha *= group->alpha;
+  if (alpha <= 0.0f)
+    return;  // nothing below can show
+  if (const auto* image = object.GetComponent<engine::Image>()) {
+    DrawImage(*image, alpha);
+  } else if (const auto* raw = object.GetComponent<engine::RawImage>()) {
+    DrawRawImage(*raw, alpha);
+  } else if (const auto* label = object.GetComponent<engine::TextLabel>()) {
+    DrawLabel(*label, alpha);
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i)
+    DrawNode(*object.child(i), alpha);
+}
+
+void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
+                           SDL_Texture* texture, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color) {
+  const engine::Affine& m = node.transform().localToWorld();
+  const float screen_h = static_cast<float>(screen_.height());
+  // World space has y up; the target has y down. Dropping z projects 3D turns orthographically.
+  const auto corner = [&](float x, float y, float u, float v) {
+    const engine::Vec3 p = m.Apply({x, y, 0.0f});
+    return SDL_Vertex{{left_ + p.x * scale_, top_ + (screen_h - p.y) * scale_}, color, {u, v}};
+  };
+  const SDL_Vertex vertices[4] = {corner(x0, y1, uv0.x, uv0.y), corner(x1, y1, uv1.x, uv0.y),
+                                  corner(x1, y0, uv1.x, uv1.y), corner(x0, y0, uv0.x, uv1.y)};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kIndices, 6);
+}
+
+void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {
+  const engine::Transform& t = image.transform();
+  const engine::Vec2 size = t.size();
+  const engine::Vec2 pivot = t.pivot();
+  float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+  float x1 = x0 + size.x, y1 = y0 + size.y;
+  SDL_FPoint uv0{0, 0}, uv1{1, 1};
+  SDL_Texture* texture = nullptr;
+  if (image.sprite) {
+    const engine::Sprite& sprite = *image.sprite;
+    texture = TextureFor(sprite.texture);
+    if (texture == nullptr)
+      return;
+    if (sprite.width > 0 && sprite.height > 0) {
+      const float tw = static_cast<float>(sprite.texture->width());
+      const float th = static_cast<float>(sprite.texture->height());
+      uv0 = {sprite.x / tw, sprite.y / th};
+      uv1 = {(sprite.x + sprite.width) / tw, (sprite.y + sprite.height) / th};
+    }
+  }
+  if (image.type == engine::ImageType::kFilled) {
+    const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (f <= 0.0f)
+      return;
+    if (image.fillMethod == engine::FillMethod::kVertical) {
+      // Fills from the bottom: texture rows run from the top down.
+      y1 = y0 + (y1 - y0) * f;
+      uv0.y = uv1.y - (uv1.y - uv0.y) * f;
+    } else {
+      x1 = x0 + (x1 - x0) * f;
+      uv1.x = uv0.x + (uv1.x - uv0.x) * f;
+    }
+  }
+  DrawQuad(image.gameObject(), x0, y0, x1, y1, texture, uv0, uv1, Tint(image.color, alpha));
+}
+
+void SdlRenderer::DrawRawImage(const engine::RawImage& image, float alpha) {
+  SDL_Texture* texture = TextureFor(image.texture);
+  if (texture == nullptr)
+    return;
+  const engine::Transform& t = image.transform();
+  const engine::Vec2 size = t.size();
+  const engine::Vec2 pivot = t.pivot();
+  const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+  DrawQuad(image.gameObject(), x0, y0, x0 + size.x, y0 + size.y, texture, {0, 0}, {1, 1},
+           Tint(image.color, alpha));
+}
+
+void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
+  if (label.text.empty() || label.fontSize <= 0)
+    return;
+  const engine::Transform& t = label.transform();
+  // Rasterise at the size the text will have on the target, so it stays crisp.
+  const float units_to_pixels = std::abs(t.lossyScale().y) * pixelScale();
+  const int pixel_size =
+      std::max(1, static_cast<int>(std::lround(label.fontSize * units_to_pixels)));
+  const auto rendered = text_.Render(label.text, pixel_size);
+  if (!rendered)
+    return;
+  const float to_units = static_cast<float>(label.fontSize) / pixel_size;
+  const float w = rendered->width * to_units;
+  const float h = rendered->height * to_units;
+  const engine::Vec2 size = t.size();
+  const engine::Vec2 pivot = t.pivot();
+  const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+  const int a = static_cast<int>(label.alignment);
+  const int column = a % 3, row = a / 3;  // upper, middle, lower
+  const float x0 = column == 0 ? left : column == 1 ? left + (size.x - w) / 2 : left + size.x - w;
+  const float y0 = row == 0 ? bottom + size.y - h : row == 1 ? bottom + (size.y - h) / 2 : bottom;
+  DrawQuad(label.gameObject(), x0, y0, x0 + w, y0 + h, rendered->texture, {0, 0}, {1, 1},
+           Tint(label.color, alpha));
+}
+
+engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) {
+  auto out = std::make_shared<engine::Texture>(std::max(width, 0), std::max(height, 0),
+                                               engine::PixelFormat::kRgb24);
+  if (width <= 0 || height <= 0)
+    return out;
+  // The logical rectangle (origin bottom left) in the target's pixels.
+  const int top = screen_.height() - y - height;
+  SDL_Rect physical{static_cast<int>(std::lround(left_ + x * scale_)),
+                    static_cast<int>(std::lround(top_ + top * scale_)),
+                    std::max(1, static_cast<int>(std::lround(width * scale_))),
+                    std::max(1, static_cast<int>(std::lround(height * scale_)))};
+  const SDL_Point out_size = outputSize();
+  SDL_Rect bounds{0, 0, out_size.x, out_size.y};
+  if (!SDL_IntersectRect(&physical, &bounds, &physical))
+    return out;
+  SurfaceHandle read(
+      SDL_CreateRGBSurfaceWithFormat(0, physical.w, physical.h, 24, SDL_PIXELFORMAT_RGB24));
+  if (!read || SDL_RenderReadPixels(renderer_.get(), &physical, SDL_PIXELFORMAT_RGB24, read->pixels,
+                                    read->pitch) != 0) {
+    log_.Warning(std::string("render: cannot read the screen: ") + SDL_GetError());
+    return out;
+  }
+  // Resample to the logical size that was asked for (nearest pixel).
+  const auto* src = static_cast<const Uint8*>(read->pixels);
+  std::uint8_t* dst = out->pixels().data();
+  for (int row = 0; row < height; ++row) {
+    const int sr = std::min(physical.h - 1, row * physical.h / height);
+    for (int col = 0; col < width; ++col) {
+      const int sc = std::min(physical.w - 1, col * physical.w / width);
+      const Uint8* p = src + sr * read->pitch + sc * 3;
+      std::uint8_t* q = dst + (static_cast<std::size_t>(row) * width + col) * 3;
+      q[0] = p[0];
+      q[1] = p[1];
+      q[2] = p[2];
+    }
+  }
+  out->Apply();
+  return out;
+}
+
+}  // namespace sdl

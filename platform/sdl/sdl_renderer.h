@@ -1,0 +1,79 @@
+// Draws the active scene through an SDL renderer: images (sprite, colour, fade-group alpha,
+// rotation in 3D as its orthographic projection, vertical or horizontal fill), raw images and
+// text labels, children after their parent. The logical screen is letterboxed into the
+// target, keeping its proportions.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/renderer.h"
+#include "platform/engine/texture.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_text.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Log;
+class RawImage;
+class Screen;
+class TextLabel;
+}  // namespace engine
+
+namespace sdl {
+
+class SdlRenderer : public engine::Renderer {
+ public:
+  // Takes a renderer made for a window.
+  SdlRenderer(RendererHandle renderer, const engine::Screen& screen, engine::Log& log);
+  // Draws into memory with SDL's software renderer: no display needed. `scale` sizes the
+  // picture relative to the logical screen (0.5 draws a 1080 x 1920 screen into 540 x 960).
+  static std::unique_ptr<SdlRenderer> CreateHeadless(const engine::Screen& screen, float scale,
+                                                     engine::Log& log);
+  ~SdlRenderer() override;
+
+  void Render(const engine::Scene& scene) override;
+  void Present() override;
+  engine::TextureRef ReadPixels(int x, int y, int width, int height) override;
+
+  SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
+  // Physical pixels per logical pixel: what art should be rasterised at.
+  float pixelScale() const;
+  // The size of the drawing target in physical pixels.
+  SDL_Point outputSize() const;
+
+ private:
+  struct CachedTexture {
+    std::weak_ptr<const engine::Texture> source;
+    std::uint64_t version;
+    TextureHandle texture;
+  };
+  SDL_Texture* TextureFor(const std::shared_ptr<const engine::Texture>& texture);
+  // Letterboxes the logical screen into the target: one scale and a centring offset.
+  void FitToOutput();
+  void DrawNode(const engine::GameObject& object, float alpha);
+  void DrawImage(const engine::Image& image, float alpha);
+  void DrawRawImage(const engine::RawImage& image, float alpha);
+  void DrawLabel(const engine::TextLabel& label, float alpha);
+  // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates.
+  void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
+                SDL_Texture* texture, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+
+  RendererHandle renderer_;
+  SurfaceHandle surface_;  // the headless renderer's target
+  const engine::Screen& screen_;
+  engine::Log& log_;
+  TextRenderer text_;
+  std::map<const engine::Texture*, CachedTexture> textures_;
+  long long frames_ = 0;
+  float scale_ = 1.0f;
+  float left_ = 0.0f;
+  float top_ = 0.0f;
+};
+
+}  // namespace sdl

@@ -1,0 +1,60 @@
+// Text through SDL_ttf in the game's font (Andika Bold, else DejaVu Sans Bold, found through
+// fontconfig). Rendered strings are kept as white textures and tinted when drawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/sdl/sdl_handles.h"
+
+namespace engine {
+class Log;
+}
+
+namespace sdl {
+
+// The bold font file to use, or none (with the reason in `error`).
+std::optional<std::filesystem::path> FindGameFont(std::string* error);
+
+class TextRenderer {
+ public:
+  struct Rendered {
+    SDL_Texture* texture;
+    int width;
+    int height;
+  };
+
+  TextRenderer(SDL_Renderer* renderer, engine::Log& log);
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool available() const { return font_path_.has_value(); }
+  // The text at `pixel_size`, or none for empty text or when no font exists.
+  std::optional<Rendered> Render(const std::string& text, int pixel_size);
+  // Frees strings not drawn for a while; call once a frame.
+  void EndFrame();
+
+ private:
+  struct Entry {
+    TextureHandle texture;
+    int width;
+    int height;
+    long long last_used;
+  };
+  TTF_Font* FontAt(int pixel_size);
+
+  SDL_Renderer* renderer_;
+  engine::Log& log_;
+  std::optional<std::filesystem::path> font_path_;
+  std::map<int, FontHandle> fonts_;
+  std::map<std::pair<std::string, int>, Entry> cache_;
+  long long frame_ = 0;
+  bool warned_ = false;
+};
+
+}  // namespace sdl

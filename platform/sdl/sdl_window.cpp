@@ -1,0 +1,148 @@
+// Window creation and event translation.
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+
+#include "platform/engine/screen.h"
+
+namespace sdl {
+
+bool WindowToScreen(float x, float y, int window_w, int window_h, int screen_w, int screen_h,
+                    engine::Vec2* out) {
+  if (window_w <= 0 || window_h <= 0 || screen_w <= 0 || screen_h <= 0)
+    return false;
+  const float scale =
+      std::min(static_cast<float>(window_w) / screen_w, static_cast<float>(window_h) / screen_h);
+  const float left = (window_w - screen_w * scale) / 2.0f;
+  const float top = (window_h - screen_h * scale) / 2.0f;
+  const float lx = (x - left) / scale;
+  const float ly = (y - top) / scale;
+  if (lx < 0 || ly < 0 || lx > screen_w || ly > screen_h)
+    return false;
+  *out = {lx, screen_h - ly};
+  return true;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width, int height,
+                                             std::string* error) {
+  WindowHandle window(SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, kMinWidth),
+      std::max(height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) {
+    if (error != nullptr)
+      *error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window)));
+}
+
+RendererHandle SdlWindow::CreateRenderer(std::string* error) {
+  RendererHandle renderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer)
+    renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer && error != nullptr)
+    *error = SDL_GetError();
+  renderer_ = renderer.get();
+  return renderer;
+}
+
+void SdlWindow::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::ToScreen(float window_x, float window_y, const engine::Screen& screen,
+                         engine::Vec2* out) const {
+  int w = 0, h = 0;
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    // On high-density screens the output has more pixels than the window has points.
+    if (ww > 0 && wh > 0) {
+      window_x *= static_cast<float>(w) / ww;
+      window_y *= static_cast<float>(h) / wh;
+    }
+  } else {
+    SDL_GetWindowSize(window_.get(), &w, &h);
+  }
+  return WindowToScreen(window_x, window_y, w, h, screen.width(), screen.height(), out);
+}
+
+bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
+  bool open = true;
+  SDL_Event e;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  engine::Vec2 p;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+          open = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        // Touches arrive as finger events; the mouse copies SDL makes of them are dropped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+          break;
+        if (!ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen, &p)) {
+          break;
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          input.QueuePointerDown(0, p);
+        } else {
+          input.QueuePointerUp(0, p);
+        }
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP: {
+        if (!ToScreen(e.tfinger.x * ww, e.tfinger.y * wh, screen, &p))
+          break;
+        // Finger ids can be large; pointer 0 stays the mouse's.
+        const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
+        if (e.type == SDL_FINGERDOWN) {
+          input.QueuePointerDown(id, p);
+        } else {
+          input.QueuePointerUp(id, p);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat != 0)
+          break;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            input.QueueKeyDown(engine::Key::kBack);
+            break;
+          case SDLK_F11:
+            ToggleFullscreen();
+            input.QueueKeyDown(engine::Key::kF11);
+            break;
+          case SDLK_a:
+            input.QueueKeyDown(engine::Key::kA);
+            break;
+          case SDLK_s:
+            input.QueueKeyDown(engine::Key::kS);
+            break;
+          case SDLK_d:
+            input.QueueKeyDown(engine::Key::kD);
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+}  // namespace sdl

@@ -1,0 +1,50 @@
+// The game window: resizable, with a minimum size, F11 for full screen, and the events of mouse,
+// touch and keyboard turned into the engine's input in logical screen pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace engine {
+class Screen;
+}
+
+namespace sdl {
+
+class SdlWindow {
+ public:
+  static constexpr int kMinWidth = 270;
+  static constexpr int kMinHeight = 480;
+
+  static std::unique_ptr<SdlWindow> Create(const std::string& title, int width, int height,
+                                           std::string* error);
+  // The renderer for this window; the caller owns it (it goes to the SdlRenderer).
+  RendererHandle CreateRenderer(std::string* error);
+
+  // Moves pending events into `input`. Returns false once the window has been closed.
+  bool PumpEvents(engine::Input& input, const engine::Screen& screen);
+  void ToggleFullscreen();
+  SDL_Window* window() const { return window_.get(); }
+
+ private:
+  explicit SdlWindow(WindowHandle window) : window_(std::move(window)) {}
+  // A point in the window's pixels as logical screen pixels (origin bottom left); false when it
+  // falls on the bars around the letterboxed screen.
+  bool ToScreen(float window_x, float window_y, const engine::Screen& screen,
+                engine::Vec2* out) const;
+
+  WindowHandle window_;
+  SDL_Renderer* renderer_ = nullptr;  // owned by the SdlRenderer
+};
+
+// Maps a point inside a window of `window_w` x `window_h` onto a letterboxed logical screen.
+bool WindowToScreen(float x, float y, int window_w, int window_h, int screen_w, int screen_h,
+                    engine::Vec2* out);
+
+}  // namespace sdl

@@ -1,0 +1,24 @@
+// Renders a score's text into a sound clip: the synthesiser's entry point.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/engine/audio_clip.h"
+#include "platform/synth/score.h"
+
+namespace synth {
+
+// Renders one score; on failure returns the error (line 0 for errors not tied to a line).
+// Clips are 16-bit, mono unless the score says `stereo`, and the same text always gives the
+// same samples.
+std::variant<engine::AudioClip, ScoreError> RenderScore(std::string_view score_text,
+                                                        std::string name,
+                                                        int sample_rate = 44100);
+
+// Renders a score already parsed.
+std::variant<engine::AudioClip, ScoreError> RenderParsedScore(const Score& score, std::string name,
+                                                              int sample_rate);
+
+}  // namespace synth

@@ -1,0 +1,179 @@
+// The software renderer's pictures, read back from memory: colours, fade groups, fills,
+// rotation, text and the letterbox. Colours are compared within a tolerance of 3 per channel
+// (blending rounds), positions at pixel centres away from edges.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/fade_group.h"
+#include "platform/engine/image.h"
+#include "platform/engine/raw_image.h"
+#include "platform/engine/text_label.h"
+#include "platform/sdl/sdl_context.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/testing/harness.h"
+
+namespace {
+
+using engine::testing::Harness;
+
+constexpr int kTolerance = 3;
+
+std::shared_ptr<engine::Texture> Solid(int w, int h, engine::Color c) {
+  auto t = std::make_shared<engine::Texture>(w, h, engine::PixelFormat::kRgba32);
+  for (std::size_t i = 0; i < t->pixels().size(); i += 4) {
+    t->pixels()[i] = static_cast<std::uint8_t>(c.r * 255);
+    t->pixels()[i + 1] = static_cast<std::uint8_t>(c.g * 255);
+    t->pixels()[i + 2] = static_cast<std::uint8_t>(c.b * 255);
+    t->pixels()[i + 3] = static_cast<std::uint8_t>(c.a * 255);
+  }
+  return t;
+}
+
+// One canvas unit per screen pixel.
+void FitCanvas(engine::GameObject& canvas, Harness& h) {
+  auto& c = *canvas.GetComponent<engine::Canvas>();
+  c.referenceResolution = {static_cast<float>(h.engine().screen().width()),
+                           static_cast<float>(h.engine().screen().height())};
+  c.Fit(h.engine().screen());
+}
+
+// A 200 x 200 logical screen drawn at full scale, with a canvas.
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  SdlRendererTest() : h({.screenWidth = 200, .screenHeight = 200}) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    context = sdl::SdlContext::Start(false, nullptr);
+    canvas = &h.CreateCanvas();
+    FitCanvas(*canvas, h);
+    auto renderer = sdl::SdlRenderer::CreateHeadless(h.engine().screen(), 1.0f, h.log());
+    sdl = renderer.get();
+    h.engine().SetRenderer(std::move(renderer));
+    h.Start();
+  }
+  engine::Image& Square(const std::string& name, engine::Vec2 at, engine::Vec2 size,
+                        engine::Color color, engine::GameObject* parent = nullptr) {
+    engine::GameObject& o = (parent ? *parent : *canvas).AddChild(name);
+    o.transform().SetSizeDelta(size);
+    o.transform().SetAnchors({0, 0}, {0, 0});
+    o.transform().SetAnchoredPosition(at);
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = color;
+    return image;
+  }
+  // The drawn colour at a logical pixel (origin bottom left).
+  std::array<int, 3> At(int x, int y) {
+    h.Step();
+    engine::TextureRef t = sdl->ReadPixels(x, y, 1, 1);
+    return {t->pixels()[0], t->pixels()[1], t->pixels()[2]};
+  }
+  static void ExpectColor(std::array<int, 3> actual, std::array<int, 3> expected) {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(actual[i], expected[i], kTolerance) << "channel " << i;
+  }
+
+  std::optional<sdl::SdlContext> context;
+  Harness h;
+  engine::GameObject* canvas;
+  sdl::SdlRenderer* sdl;
+};
+
+TEST_F(SdlRendererTest, SpriteAndPlainColourRects) {
+  engine::Image& image = Square("sprite", {100, 100}, {80, 80}, {1, 1, 1, 1});
+  image.sprite =
+      std::make_shared<engine::Sprite>(engine::Sprite{"red", {80, 80}, Solid(8, 8, {1, 0, 0, 1})});
+  Square("plain", {20, 20}, {20, 20}, {0, 0, 1, 1});
+  ExpectColor(At(100, 100), {255, 0, 0});
+  ExpectColor(At(20, 20), {0, 0, 255});
+  ExpectColor(At(100, 20), {0, 0, 0});
+  ExpectColor(At(145, 100), {0, 0, 0});  // outside the 80-wide rect
+}
+
+TEST_F(SdlRendererTest, FadeGroupAlphaMultipliesDownTheTree) {
+  engine::GameObject& group = canvas->AddChild("group");
+  group.transform().SetAnchors({0, 0}, {1, 1});
+  group.transform().SetSizeDelta({0, 0});
+  group.AddComponent<engine::FadeGroup>().alpha = 0.5f;
+  Square("white", {100, 100}, {60, 60}, {1, 1, 1, 1}, &group);
+  Square("half", {30, 30}, {20, 20}, {1, 1, 1, 0.5f}, &group);
+  ExpectColor(At(100, 100), {128, 128, 128});
+  ExpectColor(At(30, 30), {64, 64, 64});
+}
+
+TEST_F(SdlRendererTest, VerticalFillDrawsTheBottomPart) {
+  engine::Image& bar = Square("bar", {100, 100}, {40, 100}, {0, 1, 0, 1});
+  bar.sprite = std::make_shared<engine::Sprite>(
+      engine::Sprite{"green", {40, 100}, Solid(4, 10, {0, 1, 0, 1})});
+  bar.type = engine::ImageType::kFilled;
+  bar.fillAmount = 0.5f;
+  ExpectColor(At(100, 60), {0, 255, 0});
+  ExpectColor(At(100, 140), {0, 0, 0});
+}
+
+TEST_F(SdlRendererTest, RotatedRectTurnsAboutItsPivot) {
+  engine::Image& bar = Square("bar", {100, 100}, {120, 20}, {1, 1, 0, 1});
+  bar.transform().SetLocalEulerAngles({0, 0, 90});
+  ExpectColor(At(100, 150), {255, 255, 0});
+  ExpectColor(At(150, 100), {0, 0, 0});
+}
+
+TEST_F(SdlRendererTest, TurnAboutTheVerticalAxisNarrowsTheRect) {
+  engine::Image& card = Square("card", {100, 100}, {100, 100}, {1, 1, 1, 1});
+  card.transform().SetLocalEulerAngles({0, 60, 0});
+  ExpectColor(At(100, 100), {255, 255, 255});
+  ExpectColor(At(130, 100), {0, 0, 0});  // cos 60 halves the width to 50
+}
+
+TEST_F(SdlRendererTest, RawImageWithoutTextureDrawsNothing) {
+  engine::GameObject& o = canvas->AddChild("raw");
+  o.transform().SetSizeDelta({200, 200});
+  o.AddComponent<engine::RawImage>();
+  ExpectColor(At(100, 100), {0, 0, 0});
+  o.GetComponent<engine::RawImage>()->texture = Solid(2, 2, {0, 1, 1, 1});
+  ExpectColor(At(100, 100), {0, 255, 255});
+}
+
+TEST_F(SdlRendererTest, LabelPutsPixelsInsideItsRect) {
+  engine::GameObject& o = canvas->AddChild("label");
+  o.transform().SetSizeDelta({200, 100});
+  auto& label = o.AddComponent<engine::TextLabel>();
+  label.text = "HHHH";
+  label.fontSize = 60;
+  h.Step();
+  engine::TextureRef band = sdl->ReadPixels(0, 50, 200, 100);
+  int lit = 0;
+  for (std::size_t i = 0; i < band->pixels().size(); i += 3)
+    lit += band->pixels()[i] > 128;
+  EXPECT_GT(lit, 500);
+  engine::TextureRef above = sdl->ReadPixels(0, 160, 200, 40);
+  for (std::uint8_t v : above->pixels())
+    ASSERT_EQ(v, 0);
+}
+
+TEST(SdlRendererScaleTest, HalfScalePictureIsReadBackAtTheLogicalSize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto context = sdl::SdlContext::Start(false, nullptr);
+  Harness h({.screenWidth = 200, .screenHeight = 400});
+  engine::GameObject& canvas = h.CreateCanvas();
+  FitCanvas(canvas, h);
+  auto renderer = sdl::SdlRenderer::CreateHeadless(h.engine().screen(), 0.5f, h.log());
+  sdl::SdlRenderer* sdl = renderer.get();
+  h.engine().SetRenderer(std::move(renderer));
+  engine::GameObject& top = canvas.AddChild("top");
+  top.transform().SetAnchors({0, 0.5f}, {1, 1});
+  top.transform().SetSizeDelta({0, 0});
+  top.AddComponent<engine::Image>().color = {1, 0, 0, 1};
+  h.Start();
+  h.Step();
+  EXPECT_EQ(sdl->outputSize().x, 100);
+  EXPECT_FLOAT_EQ(sdl->pixelScale(), 0.5f);
+  engine::TextureRef picture = sdl->ReadPixels(0, 0, 200, 400);
+  ASSERT_EQ(picture->width(), 200);
+  ASSERT_EQ(picture->height(), 400);
+  const auto red_at_row = [&](int row) { return picture->pixels()[row * 200 * 3 + 300]; };
+  EXPECT_EQ(red_at_row(10), 255) << "rows run from the top: the red half is first";
+  EXPECT_EQ(red_at_row(390), 0);
+}
+
+}  // namespace
