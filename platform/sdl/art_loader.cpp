@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -68,13 +69,22 @@ struct Job {
 
 using Result = std::variant<engine::Texture, std::string>;
 
-// Workers take the next job until none are left; each writes only its own result slot.
+// Workers take the next job until none are left, biggest pictures first so one large
+// background does not start last; each writes only its own result slot, so results stay in
+// manifest order.
 std::vector<Result> RasterizeAll(const std::vector<Job>& jobs, int threads) {
+  std::vector<std::size_t> order(jobs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return static_cast<long long>(jobs[a].width) * jobs[a].height >
+           static_cast<long long>(jobs[b].width) * jobs[b].height;
+  });
   std::vector<Result> results(jobs.size(), Result(std::string()));
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      results[i] = RasterizeSvg(jobs[i].svg, jobs[i].width, jobs[i].height);
+    for (std::size_t n = next++; n < order.size(); n = next++) {
+      const Job& job = jobs[order[n]];
+      results[order[n]] = RasterizeSvg(job.svg, job.width, job.height);
     }
   };
   {
@@ -90,6 +100,17 @@ int ThreadCount(int requested, std::size_t jobs) {
   int count = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
   count = std::max(count, 1);
   return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), jobs));
+}
+
+// A picture with no visible pixel is a drawing mistake (a wrong frame value, a shape outside
+// the viewBox), not something the game should show as an invisible ant.
+bool DrawsNothing(const engine::Texture& texture) {
+  const auto& px = texture.pixels();
+  for (std::size_t i = 3; i < px.size(); i += 4) {
+    if (px[i] != 0)
+      return false;
+  }
+  return true;
 }
 
 std::string Formatted(double value) {
@@ -151,6 +172,11 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
     const ArtEntry& entry = *jobs[i].entry;
     if (auto* error = std::get_if<std::string>(&results[i])) {
       log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + *error);
+      continue;
+    }
+    if (DrawsNothing(std::get<engine::Texture>(results[i]))) {
+      log.Warning("art: " + entry.name + ": " + entry.file.string() +
+                  ": draws nothing (every pixel is transparent)");
       continue;
     }
     auto texture =

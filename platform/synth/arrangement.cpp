@@ -52,10 +52,9 @@ class Planner {
 
 Problem CheckLength(std::int64_t frames, int sample_rate, int line) {
   if (frames > Frames(limits::kMaxClipSeconds, sample_rate))
-    return ScoreError{line, "the clip would be " +
-                                FormatNumber(std::round(10.0 * frames / sample_rate) / 10) +
-                                " s long; the limit is " + FormatNumber(limits::kMaxClipSeconds) +
-                                " s"};
+    return ScoreError{
+        line, "the clip would be " + FormatNumber(std::round(10.0 * frames / sample_rate) / 10) +
+                  " s long; the limit is " + FormatNumber(limits::kMaxClipSeconds) + " s"};
   return std::nullopt;
 }
 
@@ -121,14 +120,14 @@ std::variant<Arrangement, ScoreError> ArrangeMusic(const Score& score, int sampl
         const std::int64_t length = step_frame(offset + note.step + note.steps) - start;
         const double hz = NoteFrequency(note.midi.value_or(instrument.note));
         for (const Voice& voice : instrument.voices) {
-          if (Problem p = planner.Add(
-                  {.voice = &voice,
-                   .note_hz = hz,
-                   .start = start,
-                   .hold = std::llround(static_cast<double>(length) * instrument.gate),
-                   .gain = instrument.gain * voice.gain,
-                   .pan = std::clamp(instrument.pan + voice.pan, -1.0, 1.0),
-                   .seed = MixSeed(score.seed, count++)}))
+          if (Problem p =
+                  planner.Add({.voice = &voice,
+                               .note_hz = hz,
+                               .start = start,
+                               .hold = std::llround(static_cast<double>(length) * instrument.gate),
+                               .gain = instrument.gain * voice.gain,
+                               .pan = std::clamp(instrument.pan + voice.pan, -1.0, 1.0),
+                               .seed = MixSeed(score.seed, count++)}))
             return *p;
         }
       }
@@ -139,9 +138,8 @@ std::variant<Arrangement, ScoreError> ArrangeMusic(const Score& score, int sampl
   Arrangement& arrangement = planner.arrangement();
   arrangement.loop = score.loop;
   if (score.echo) {
-    const double delay = score.echo->delay_in_steps
-                             ? score.echo->delay * frames_per_step
-                             : score.echo->delay * sample_rate;
+    const double delay = score.echo->delay_in_steps ? score.echo->delay * frames_per_step
+                                                    : score.echo->delay * sample_rate;
     arrangement.echo_delay = std::max<std::int64_t>(1, std::llround(delay));
   }
   if (score.loop) {

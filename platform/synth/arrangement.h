@@ -14,8 +14,8 @@ struct Arrangement {
   std::vector<Sounding> soundings;
   std::int64_t frames = 0;
   bool loop = false;
-  std::int64_t echo_delay = 0;    // frames; 0 for no echo
-  std::int64_t fade_frames = 0;   // faded out at the very end, where sound is cut short
+  std::int64_t echo_delay = 0;   // frames; 0 for no echo
+  std::int64_t fade_frames = 0;  // faded out at the very end, where sound is cut short
 };
 
 // An effect lasts until its last voice (and echo) falls silent, or exactly its `length`. A

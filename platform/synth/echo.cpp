@@ -32,9 +32,10 @@ void ApplyEcho(std::vector<float>& samples, int channels, std::int64_t delay_fra
   // A loop plays round silently first, filling the delay line with what it holds in steady
   // play; the last round is the one kept.
   const std::int64_t rounds =
-      loop ? static_cast<std::int64_t>(std::ceil(
-                 RepeatsDownTo(feedback, kSettled) * static_cast<double>(delay_frames) /
-                 static_cast<double>(frames))) + 1
+      loop ? static_cast<std::int64_t>(
+                 std::ceil(RepeatsDownTo(feedback, kSettled) * static_cast<double>(delay_frames) /
+                           static_cast<double>(frames))) +
+                 1
            : 1;
   for (std::int64_t round = 0; round < rounds; ++round) {
     const bool keep = round == rounds - 1;

@@ -28,7 +28,8 @@ EnvelopeShape::EnvelopeShape(const Envelope& envelope, std::int64_t hold, int sa
     : attack_(Samples(envelope.attack, kMinAttackSeconds, sample_rate)),
       decay_(envelope.percussive ? Samples(envelope.decay, kMinReleaseSeconds, sample_rate)
                                  : std::llround(envelope.decay * sample_rate)),
-      release_(envelope.percussive ? 0 : Samples(envelope.release, kMinReleaseSeconds, sample_rate)),
+      release_(envelope.percussive ? 0
+                                   : Samples(envelope.release, kMinReleaseSeconds, sample_rate)),
       hold_(envelope.percussive ? attack_ + decay_ : std::max<std::int64_t>(hold, 0)),
       length_(hold_ + release_),
       sustain_(envelope.sustain),

@@ -1,5 +1,4 @@
-// Bounds on score values, so a bad file fails with a clear error instead of taking the game's
-// memory or time.
+// Bounds on score values, so a bad file fails clearly instead of exhausting memory or time.
 #pragma once
 
 #include <cstddef>

@@ -30,6 +30,8 @@ std::optional<int> ParseNoteName(std::string_view word) {
   return 12 * (octave - '0' + 1) + semitone;
 }
 
-double NoteFrequency(double midi) { return 440.0 * std::exp2((midi - 69.0) / 12.0); }
+double NoteFrequency(double midi) {
+  return 440.0 * std::exp2((midi - 69.0) / 12.0);
+}
 
 }  // namespace synth

@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-double Wrap(double phase) { return phase - std::floor(phase); }
+double Wrap(double phase) {
+  return phase - std::floor(phase);
+}
 
 // Correction near a jump of -2 at phase 0, spread over one sample either side.
 double EdgeCorrection(double phase, double cycles) {
@@ -27,10 +29,7 @@ double EdgeCorrection(double phase, double cycles) {
 }  // namespace
 
 Oscillator::Oscillator(const Voice& voice, std::uint32_t seed)
-    : wave_(voice.wave),
-      pulse_width_(voice.pulse_width),
-      fm_ratio_(voice.fm_ratio),
-      noise_(seed) {}
+    : wave_(voice.wave), pulse_width_(voice.pulse_width), fm_ratio_(voice.fm_ratio), noise_(seed) {}
 
 double Oscillator::Next(double cycles, double fm_index) {
   const double t = phase_;

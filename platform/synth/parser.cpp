@@ -26,7 +26,9 @@ bool Contains(const std::array<std::string_view, N>& words, std::string_view wor
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool IsName(std::string_view word) {
   if (word.empty() || !IsLetter(word[0]))
@@ -260,12 +262,11 @@ Problem ScoreParser::StartNamed(Statement& s, std::string& name) {
   if (IsKeyword(word))
     return s.Error(key + ": '" + std::string(word) + "' is a keyword, not a free name");
   name = std::string(word);
-  const bool taken =
-      key == "instrument"
-          ? std::count_if(score_.instruments.begin(), score_.instruments.end(),
-                          [&](const Instrument& i) { return i.name == name; }) > 1
-          : std::count_if(score_.patterns.begin(), score_.patterns.end(),
-                          [&](const Pattern& p) { return p.name == name; }) > 1;
+  const bool taken = key == "instrument"
+                         ? std::count_if(score_.instruments.begin(), score_.instruments.end(),
+                                         [&](const Instrument& i) { return i.name == name; }) > 1
+                         : std::count_if(score_.patterns.begin(), score_.patterns.end(),
+                                         [&](const Pattern& p) { return p.name == name; }) > 1;
   if (taken)
     return s.Error(key + ": '" + name + "' is defined twice");
   return s.End();
@@ -325,18 +326,17 @@ Problem ScoreParser::ResolveNames() {
     if (pattern.lanes.empty())
       return ScoreError{pattern.line, "pattern " + pattern.name + " has no rows"};
     for (Lane& lane : pattern.lanes) {
-      const auto found = std::find_if(
-          score_.instruments.begin(), score_.instruments.end(),
-          [&](const Instrument& i) { return i.name == lane.instrument_name; });
+      const auto found =
+          std::find_if(score_.instruments.begin(), score_.instruments.end(),
+                       [&](const Instrument& i) { return i.name == lane.instrument_name; });
       if (found == score_.instruments.end())
         return ScoreError{lane.line, "no instrument is named '" + lane.instrument_name + "'"};
       lane.instrument = static_cast<int>(found - score_.instruments.begin());
     }
   }
   for (const SongEntry& entry : song_entries_) {
-    const auto found =
-        std::find_if(score_.patterns.begin(), score_.patterns.end(),
-                     [&](const Pattern& p) { return p.name == entry.name; });
+    const auto found = std::find_if(score_.patterns.begin(), score_.patterns.end(),
+                                    [&](const Pattern& p) { return p.name == entry.name; });
     if (found == score_.patterns.end())
       return ScoreError{entry.line, "song: no pattern is named '" + entry.name + "'"};
     if (static_cast<int>(score_.song.size()) + entry.repeats > limits::kMaxSongEntries)
@@ -378,8 +378,8 @@ Problem ScoreParser::Finish() {
 
 std::variant<Score, ScoreError> ParseScore(std::string_view text) {
   if (text.size() > limits::kMaxTextBytes)
-    return ScoreError{0, "the score is larger than " +
-                             std::to_string(limits::kMaxTextBytes / 1024) + " KiB"};
+    return ScoreError{
+        0, "the score is larger than " + std::to_string(limits::kMaxTextBytes / 1024) + " KiB"};
   ScoreParser parser;
   for (Statement& statement : SplitStatements(text)) {
     if (Problem p = parser.Read(statement))

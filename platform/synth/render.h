@@ -14,8 +14,7 @@ namespace synth {
 // Clips are 16-bit, mono unless the score says `stereo`, and the same text always gives the
 // same samples.
 std::variant<engine::AudioClip, ScoreError> RenderScore(std::string_view score_text,
-                                                        std::string name,
-                                                        int sample_rate = 44100);
+                                                        std::string name, int sample_rate = 44100);
 
 // Renders a score already parsed.
 std::variant<engine::AudioClip, ScoreError> RenderParsedScore(const Score& score, std::string name,

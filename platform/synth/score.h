@@ -67,8 +67,8 @@ struct Voice {
   Envelope envelope;
   std::vector<Filter> filters;  // applied in order
   double gain = 1;
-  double pan = 0;  // -1 left .. 1 right, stereo scores only
-  double at = 0;   // seconds after the effect (or the note) starts
+  double pan = 0;              // -1 left .. 1 right, stereo scores only
+  double at = 0;               // seconds after the effect (or the note) starts
   std::optional<double> hold;  // effects: seconds before the release starts
   Vibrato vibrato;
   Arpeggio arpeggio;

@@ -33,7 +33,9 @@ bool Statement::Accept(std::string_view word) {
   return true;
 }
 
-ScoreError Statement::Error(std::string message) const { return {line_, std::move(message)}; }
+ScoreError Statement::Error(std::string message) const {
+  return {line_, std::move(message)};
+}
 
 Problem Statement::Word(std::string_view what, std::string_view& out) {
   if (AtEnd())
@@ -72,8 +74,8 @@ Problem Statement::Integer(std::string_view what, int min, int max, int& out) {
   if (Problem p = ParseNumber(what, word, word, min, max, "", value))
     return p;
   if (value != std::floor(value))
-    return Error(std::string(keyword()) + ": " + std::string(what) + " should be a whole number, not " +
-                 std::string(word));
+    return Error(std::string(keyword()) + ": " + std::string(what) +
+                 " should be a whole number, not " + std::string(word));
   out = static_cast<int>(value);
   return std::nullopt;
 }

@@ -53,8 +53,7 @@ Problem ReadWave(Statement& s, Voice& voice) {
     if (Problem p = s.Number("ratio", 0.01, limits::kMaxFmRatio, voice.fm_ratio))
       return p;
     return ReadGlide(
-        s,
-        [](Statement& st, double& v) { return st.Number("index", 0, limits::kMaxFmIndex, v); },
+        s, [](Statement& st, double& v) { return st.Number("index", 0, limits::kMaxFmIndex, v); },
         voice.fm_index);
   } else {
     return s.Error("wave: unknown wave '" + std::string(name) +

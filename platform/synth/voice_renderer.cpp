@@ -1,5 +1,4 @@
-// Renders one sounding of a voice: the oscillator through its glides, modulation, filters and
-// envelope.
+// Renders one sounding of a voice: oscillator, glides, modulation, filters and envelope.
 #include "platform/synth/voice_renderer.h"
 
 #include <algorithm>
@@ -74,16 +73,17 @@ std::int64_t RenderSounding(const Sounding& sounding, int sample_rate, std::vect
   const double base = voice.fixed_pitch ? 1 : sounding.note_hz;
   const double pitch_from = voice.fixed_pitch ? voice.pitch.from : std::exp2(voice.pitch.from / 12);
   const double pitch_to = voice.fixed_pitch ? voice.pitch.to : std::exp2(voice.pitch.to / 12);
-  Ramp pitch = GlideRamp(base * pitch_from, base * pitch_to, voice.pitch, length, sample_rate, true);
-  Ramp fm_index = GlideRamp(voice.fm_index.from, voice.fm_index.to, voice.fm_index, length,
-                            sample_rate, false);
+  Ramp pitch =
+      GlideRamp(base * pitch_from, base * pitch_to, voice.pitch, length, sample_rate, true);
+  Ramp fm_index =
+      GlideRamp(voice.fm_index.from, voice.fm_index.to, voice.fm_index, length, sample_rate, false);
 
   std::vector<StateVariableFilter> filters;
   std::vector<Ramp> cutoffs;
   for (const Filter& filter : voice.filters) {
     filters.emplace_back(filter.kind, filter.q);
-    cutoffs.push_back(GlideRamp(filter.cutoff.from, filter.cutoff.to, filter.cutoff, length,
-                                sample_rate, true));
+    cutoffs.push_back(
+        GlideRamp(filter.cutoff.from, filter.cutoff.to, filter.cutoff, length, sample_rate, true));
     filters.back().SetCutoff(filter.cutoff.from, sample_rate);
   }
 
@@ -103,8 +103,8 @@ std::int64_t RenderSounding(const Sounding& sounding, int sample_rate, std::vect
       hz *= std::exp2(vibrato.depth * std::sin(2 * std::numbers::pi * vibrato.rate * t) / 12);
     }
     if (!arpeggio.empty()) {
-      const auto index = static_cast<std::size_t>(static_cast<double>(n) / rate *
-                                                  voice.arpeggio.rate);
+      const auto index =
+          static_cast<std::size_t>(static_cast<double>(n) / rate * voice.arpeggio.rate);
       hz *= arpeggio[index % arpeggio.size()];
     }
     double sample = oscillator.Next(std::min(hz / rate, 0.45), fm_index.value());

@@ -1,5 +1,4 @@
-// Renders one sounding of a voice: the oscillator through its glides, modulation, filters and
-// envelope.
+// Renders one sounding of a voice: oscillator, glides, modulation, filters and envelope.
 #pragma once
 
 #include <cstdint>

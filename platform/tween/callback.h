@@ -23,7 +23,7 @@ class Callback {
   template <class F>
   requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> &&
            std::is_invocable_r_v<void, std::decay_t<F>&>)
-      Callback(F&& f) {  // NOLINT: converts implicitly, like std::function
+      Callback(F&& f) {  // implicit, like std::function, so lambdas pass straight in
     using Fn = std::decay_t<F>;
     if constexpr (std::is_pointer_v<Fn>) {
       if (static_cast<Fn>(f) == nullptr)

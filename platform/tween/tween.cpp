@@ -8,6 +8,8 @@
 
 namespace tween {
 
+using detail::TweenSlot;
+
 Tween& Tween::SetEase(Ease ease) {
   if (TweenSlot* slot = system_ ? system_->Find(slot_, generation_) : nullptr)
     slot->ease = ease;

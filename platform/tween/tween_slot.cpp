@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace tween {
+namespace tween::detail {
 
 namespace {
 
@@ -141,4 +141,4 @@ void TweenSlot::ApplyEnd() {
   Write(property == Property::kShake ? from : to);
 }
 
-}  // namespace tween
+}  // namespace tween::detail

@@ -16,7 +16,8 @@
 #include "platform/tween/rotate_mode.h"
 #include "platform/tween/shake_path.h"
 
-namespace tween {
+// Internal to the tween system; game code uses TweenSystem and Tween.
+namespace tween::detail {
 
 enum class Property : std::uint8_t {
   kPosition,
@@ -84,4 +85,4 @@ struct TweenSlot {
   void Write(const Channels& value);
 };
 
-}  // namespace tween
+}  // namespace tween::detail

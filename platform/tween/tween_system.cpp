@@ -11,6 +11,10 @@
 
 namespace tween {
 
+using detail::Channels;
+using detail::Property;
+using detail::TweenSlot;
+
 namespace {
 
 // Sums of float frame steps land a hair short of round durations; this much short still counts.

@@ -102,11 +102,13 @@ class TweenSystem : public engine::FrameSystem {
   };
   enum class TargetAction { kKill, kPause, kPlay };
 
-  TweenSlot* Find(std::uint32_t slot, std::uint32_t generation);
-  const TweenSlot* Find(std::uint32_t slot, std::uint32_t generation) const;
-  Tween Add(Property property, engine::Transform* transform, engine::FadeGroup* fade_group,
-            engine::Graphic* graphic, engine::GameObject& owner, Channels to, float duration);
-  Tween AddNode(Property property, engine::Transform& target, Channels to, float duration);
+  detail::TweenSlot* Find(std::uint32_t slot, std::uint32_t generation);
+  const detail::TweenSlot* Find(std::uint32_t slot, std::uint32_t generation) const;
+  Tween Add(detail::Property property, engine::Transform* transform, engine::FadeGroup* fade_group,
+            engine::Graphic* graphic, engine::GameObject& owner, detail::Channels to,
+            float duration);
+  Tween AddNode(detail::Property property, engine::Transform& target, detail::Channels to,
+                float duration);
   std::uint32_t AcquireSlot();
   // Ends the tween in `slot` without callbacks and frees the slot at once.
   void End(std::uint32_t slot);
@@ -118,9 +120,9 @@ class TweenSystem : public engine::FrameSystem {
   template <class Matches>
   int ForEach(TargetAction action, Matches matches);
 
-  std::vector<TweenSlot> slots_;
+  std::vector<detail::TweenSlot> slots_;
   std::vector<Entry> order_;
-  std::uint32_t free_head_ = TweenSlot::kNoSlot;
+  std::uint32_t free_head_ = detail::TweenSlot::kNoSlot;
   std::size_t live_count_ = 0;
   bool advancing_ = false;
   Ease default_ease_ = Ease::kOutQuad;

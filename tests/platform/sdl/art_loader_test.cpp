@@ -77,6 +77,8 @@ TEST_F(ArtLoaderTest, EachBrokenSpriteGetsOneWarningAndTheRestLoad) {
   Write("coloured.svg", kColouredSquare);
   Write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"");
   Write("folder.svg/inner.svg", kSquare);
+  Write("empty.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+                     R"(<rect x="20" width="5" height="5"/></svg>)");
   struct Case {
     std::string entry;
     std::string reason;
@@ -90,6 +92,8 @@ TEST_F(ArtLoaderTest, EachBrokenSpriteGetsOneWarningAndTheRestLoad) {
        "does not parse"},
       {R"({"name": "bad", "file": "coloured.svg", "size": [10, 10], "store": "ants"})",
        "no value for {{colour}}"},
+      {R"({"name": "bad", "file": "empty.svg", "size": [10, 10], "store": "ants"})",
+       "draws nothing"},
       {R"({"name": "bad", "file": "../square.svg", "size": [10, 10], "store": "ants"})",
        "leaves the art folder"},
       {R"({"name": "bad", "file": "square.svg", "size": [10, 10], "store": "hats"})", "\"store\""},

@@ -1,0 +1,106 @@
+// Window events become the engine's input: letterbox mapping, touches, keys, closing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine/screen.h"
+#include "platform/sdl/sdl_context.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+struct MapCase {
+  const char* name;
+  float x, y;
+  int window_w, window_h;
+  bool inside;
+  engine::Vec2 expected;
+};
+
+class WindowToScreenTest : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(WindowToScreenTest, MapsIntoTheLetterboxedScreen) {
+  const MapCase& c = GetParam();
+  engine::Vec2 out;
+  ASSERT_EQ(sdl::WindowToScreen(c.x, c.y, c.window_w, c.window_h, 1080, 1920, &out), c.inside);
+  if (!c.inside)
+    return;
+  EXPECT_NEAR(out.x, c.expected.x, 0.01);
+  EXPECT_NEAR(out.y, c.expected.y, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowToScreenTest,
+    ::testing::Values(MapCase{"TopLeftOfExactFit", 0, 0, 540, 960, true, {0, 1920}},
+                      MapCase{"CentreOfExactFit", 270, 480, 540, 960, true, {540, 960}},
+                      MapCase{"WideWindowHasSideBars", 230, 480, 1000, 960, true, {0, 960}},
+                      MapCase{"OnTheSideBar", 50, 480, 1000, 960, false, {}},
+                      MapCase{"TallWindowHasTopAndBottomBars", 270, 20, 540, 1200, false, {}},
+                      MapCase{"BelowTheTopBar", 270, 120, 540, 1200, true, {540, 1920}}),
+    [](const auto& info) { return info.param.name; });
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  SdlWindowTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    context = sdl::SdlContext::Start(true, nullptr);
+    window = sdl::SdlWindow::Create("test", 540, 960, nullptr);
+  }
+  void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  void PushButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+  }
+
+  std::optional<sdl::SdlContext> context;
+  std::unique_ptr<sdl::SdlWindow> window;
+  engine::Input input;
+  engine::Screen screen{1080, 1920};
+};
+
+TEST_F(SdlWindowTest, MouseAndTouchBecomePointersAndCopiesOfTouchesAreDropped) {
+  ASSERT_TRUE(window);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  PushButton(SDL_MOUSEBUTTONDOWN, 270, 480);
+  PushButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 4;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  Push(finger);
+  PushButton(SDL_MOUSEBUTTONUP, 270, 480);
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  const std::vector<engine::InputEvent> events = input.BeginFrame();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].type, engine::InputEvent::Type::kPointerDown);
+  EXPECT_EQ(events[0].pointerId, 0);
+  EXPECT_NEAR(events[0].position.x, 540, 1);
+  EXPECT_NEAR(events[0].position.y, 960, 1);
+  EXPECT_NE(events[1].pointerId, 0) << "a finger is a pointer of its own";
+  EXPECT_NEAR(events[1].position.y, 1440, 1);
+  EXPECT_EQ(events[2].type, engine::InputEvent::Type::kPointerUp);
+}
+
+TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingEndsTheLoop) {
+  ASSERT_TRUE(window);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  Push(key);
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  input.BeginFrame();
+  EXPECT_TRUE(input.backKeyDown());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(window->PumpEvents(input, screen));
+}
+
+}  // namespace
