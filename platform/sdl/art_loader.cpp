@@ -130,19 +130,37 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
                 "; no art loaded");
     return art;
   }
-  const FileText manifest_text = ReadWholeFile(manifest_file);
-  if (!manifest_text.error.empty()) {
-    log.Warning("art: manifest " + manifest_file.string() + ": " + manifest_text.error);
-    return art;
-  }
-  const ArtManifest manifest = ParseArtManifest(manifest_text.text);
-  for (const auto& error : manifest.errors)
-    log.Warning("art: manifest " + error);
-
+  // Every entry's file is made relative to the top folder, whichever manifest listed it.
   const fs::path folder = manifest_file.parent_path();
+  std::vector<ArtEntry> entries;
+  std::vector<fs::path> pending{fs::path(manifest_file.filename())};
+  std::vector<fs::path> seen;
+  while (!pending.empty()) {
+    const fs::path relative = pending.front();
+    pending.erase(pending.begin());
+    const fs::path normal = relative.lexically_normal();
+    if (std::find(seen.begin(), seen.end(), normal) != seen.end())
+      continue;
+    seen.push_back(normal);
+    const FileText manifest_text = ReadWholeFile(folder / normal);
+    if (!manifest_text.error.empty()) {
+      log.Warning("art: manifest " + (folder / normal).string() + ": " + manifest_text.error);
+      continue;
+    }
+    ArtManifest manifest = ParseArtManifest(manifest_text.text);
+    for (const auto& error : manifest.errors)
+      log.Warning("art: manifest " + normal.string() + " " + error);
+    for (ArtEntry& entry : manifest.entries) {
+      entry.file = (normal.parent_path() / entry.file).lexically_normal();
+      entries.push_back(std::move(entry));
+    }
+    for (const fs::path& include : manifest.includes)
+      pending.push_back(normal.parent_path() / include);
+  }
+
   std::map<fs::path, FileText> files;  // several entries share one template
   std::vector<Job> jobs;
-  for (const ArtEntry& entry : manifest.entries) {
+  for (const ArtEntry& entry : entries) {
     const fs::path path = (folder / entry.file).lexically_normal();
     auto it = files.find(path);
     if (it == files.end())

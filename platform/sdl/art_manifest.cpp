@@ -160,11 +160,28 @@ ArtManifest ParseArtManifest(std::string_view json_text) {
     manifest.errors.push_back("manifest is not valid JSON");
     return manifest;
   }
+  if (root.is_object()) {
+    if (auto include = root.find("include"); include != root.end()) {
+      if (!include->is_array())
+        manifest.errors.push_back("\"include\" must be an array");
+      for (const json& item : include->is_array() ? *include : json::array()) {
+        if (!item.is_string() || !IsPathInsideFolder(item.get<std::string>())) {
+          manifest.errors.push_back("include " + item.dump() +
+                                    ": must be a relative path inside the art folder");
+          continue;
+        }
+        manifest.includes.emplace_back(item.get<std::string>());
+      }
+    }
+  }
   auto sprites = root.is_object() ? root.find("sprites") : root.end();
-  if (!root.is_object() || sprites == root.end() || !sprites->is_array()) {
+  if (!root.is_object() || (sprites == root.end() && manifest.includes.empty()) ||
+      (sprites != root.end() && !sprites->is_array())) {
     manifest.errors.push_back("manifest must be an object with a \"sprites\" array");
     return manifest;
   }
+  if (sprites == root.end())
+    return manifest;
 
   // Names only need to be unique within a store: the game asks each store separately.
   std::map<std::pair<ArtStore, std::string>, std::size_t> first_use;

@@ -28,13 +28,16 @@ struct ArtEntry {
 };
 
 struct ArtManifest {
-  std::vector<ArtEntry> entries;    // the good entries, in manifest order
+  std::vector<ArtEntry> entries;  // the good entries, in manifest order
+  // Further manifests to load, relative to this one's folder and inside it.
+  std::vector<std::filesystem::path> includes;
   std::vector<std::string> errors;  // one line for each bad entry or a bad manifest as a whole
 };
 
-// The manifest is a JSON object {"sprites": [entry, ...]}; each entry has "name", "file",
-// "size" [w, h], "store" ("ants" or "loose") and optional "params" {key: "text"}. A bad entry
-// is left out with one error naming its index and name; the others still come through.
+// The manifest is a JSON object {"sprites": [entry, ...], "include": ["part/manifest.json"]}
+// ("include" is optional, so each part of the art set keeps its own list); each entry has "name",
+// "file", "size" [w, h], "store" ("ants" or "loose") and optional "params" {key: "text"}. A bad
+// entry is left out with one error naming its index and name; the others still come through.
 ArtManifest ParseArtManifest(std::string_view json_text);
 
 // True for a relative path that stays inside the folder it is resolved against.

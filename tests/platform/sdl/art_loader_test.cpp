@@ -119,6 +119,21 @@ TEST_F(ArtLoaderTest, EachBrokenSpriteGetsOneWarningAndTheRestLoad) {
   }
 }
 
+TEST_F(ArtLoaderTest, IncludedManifestsResolveFilesFromTheirOwnFolder) {
+  Write("ants/square.svg", kSquare);
+  Write("ants/deeper/square.svg", kSquare);
+  Write("ants/manifest.json",
+        R"({"sprites": [{"name": "a", "file": "square.svg", "size": [4, 4], "store": "ants"}],)"
+        R"( "include": ["deeper/manifest.json", "manifest.json"]})");
+  Write("ants/deeper/manifest.json",
+        R"({"sprites": [{"name": "b", "file": "square.svg", "size": [4, 4], "store": "loose"}]})");
+  const LoadedArt art = Load(R"({"include": ["ants/manifest.json", "../outside.json"]})");
+  EXPECT_NE(art.ants.Get("a"), nullptr);
+  EXPECT_NE(FindLoose(art, "b"), nullptr);
+  ASSERT_THAT(Warnings(), SizeIs(1)) << "the escaping include; the cycle is read once";
+  EXPECT_THAT(Warnings()[0], HasSubstr("outside.json"));
+}
+
 TEST_F(ArtLoaderTest, TooLargeAtThisScaleIsASpriteWarning) {
   Write("square.svg", kSquare);
   const LoadedArt art = Load(R"({"sprites": [
