@@ -9,7 +9,7 @@
 
 #include "app/asset_library.h"
 #include "app/contact_sheet.h"
-#include "game/scene/showcase_scene.h"
+#include "game/scene/game_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/player_folders.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -96,7 +96,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
 
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log());
   LogLoadTimes(engine.log(), assets);
-  BuildShowcaseScene(engine.scene(), assets.scene);
+  BuildGameScene(engine.scene(), assets.scene);
   engine.Start();
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();

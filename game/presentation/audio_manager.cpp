@@ -5,6 +5,15 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_instance.h"
 
+namespace {
+// Every play and stop request shows in the event log, found or not.
+void Note(std::string_view name, const char* op) {
+  engine::EventLog& events = engine::Engine::Current().events();
+  if (events.active())
+    events.Emit("sound", {{"name", std::string(name)}, {"op", std::string(op)}});
+}
+}  // namespace
+
 AudioManager* AudioManager::Instance() {
   AudioManager* manager = engine::SceneInstance<AudioManager>::Get();
   if (manager != nullptr && !manager->sources_made_)
@@ -79,6 +88,7 @@ std::optional<std::size_t> AudioManager::Find(std::string_view soundName) const 
 }
 
 void AudioManager::PlayBGM(std::string_view soundName, float volume) {
+  Note(soundName, "PlayBGM");
   StopBGM();
   soundBG = Find(soundName);
   if (!soundBG) {
@@ -108,6 +118,7 @@ bool AudioManager::IsPlayingBGM() const {
 }
 
 void AudioManager::Play(std::string_view soundName, bool loop, float volume) {
+  Note(soundName, "Play");
   const std::optional<std::size_t> found = Find(soundName);
   if (!found) {
     engine::Engine::Current().log().Warning("Sound not found!" + std::string(soundName));
@@ -121,6 +132,7 @@ void AudioManager::Play(std::string_view soundName, bool loop, float volume) {
 }
 
 void AudioManager::PlayOneShot(std::string_view soundName, float volume) {
+  Note(soundName, "PlayOneShot");
   const std::optional<std::size_t> found = Find(soundName);
   if (!found) {
     engine::Engine::Current().log().Warning("Sound not found! " + std::string(soundName));
@@ -134,6 +146,7 @@ void AudioManager::PlayOneShot(std::string_view soundName, float volume) {
 }
 
 void AudioManager::Stop(std::string_view soundName) {
+  Note(soundName, "Stop");
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     if (sounds[i].name != soundName)
       continue;

@@ -11,6 +11,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/audio_output.h"
+#include "platform/engine/event_log.h"
 #include "platform/engine/frame_system.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
@@ -57,6 +58,7 @@ class Engine {
   Application& application() { return application_; }
   KeyValueStore& store() { return store_; }
   MainThreadQueue& mainThread() { return main_thread_; }
+  EventLog& events() { return events_; }
   Scene& scene() { return *scene_; }
   Renderer& renderer() { return *renderer_; }
   AudioOutput& audio() { return *audio_; }
@@ -87,6 +89,7 @@ class Engine {
   Application application_;
   KeyValueStore store_;
   MainThreadQueue main_thread_;
+  EventLog events_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AudioOutput> audio_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;

@@ -40,6 +40,43 @@ Harness::Harness(const HarnessOptions& options) : step_(options.fixedStep) {
   auto tweens = std::make_unique<tween::TweenSystem>();
   tweens_ = tweens.get();
   engine_->AddSystem(std::move(tweens));
+  engine_->events().AddListener(
+      [this](std::string_view name, const std::vector<EventField>& fields) {
+        Event event{std::string(name), {}};
+        for (const EventField& f : fields) {
+          std::string text = std::visit(
+              [](const auto& v) -> std::string {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string>) {
+                  return v;
+                } else if constexpr (std::is_same_v<V, bool>) {
+                  return v ? "true" : "false";
+                } else {
+                  return std::to_string(v);
+                }
+              },
+              f.value);
+          event.fields.emplace_back(f.key, std::move(text));
+        }
+        events_.push_back(std::move(event));
+      });
+}
+
+std::string Harness::Event::Field(std::string_view key) const {
+  for (const auto& [k, v] : fields) {
+    if (k == key)
+      return v;
+  }
+  return {};
+}
+
+std::vector<Harness::Event> Harness::EventsNamed(std::string_view name) const {
+  std::vector<Event> out;
+  for (const Event& e : events_) {
+    if (e.name == name)
+      out.push_back(e);
+  }
+  return out;
 }
 
 Harness::~Harness() {

@@ -56,6 +56,17 @@ class Harness {
   void Tap(Vec2 position, int pointer = 0);
   void PressKey(Key key) { engine_->input().QueueKeyDown(key); }
 
+  // Every event emitted since the harness was made, with its fields as text.
+  struct Event {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string Field(std::string_view key) const;
+  };
+  const std::vector<Event>& events() const { return events_; }
+  // The events of that name, in order.
+  std::vector<Event> EventsNamed(std::string_view name) const;
+  void ClearEvents() { events_.clear(); }
+
   // Captured lines of that level or above, as text.
   std::vector<std::string> LinesAtLeast(LogLevel level) const;
 
@@ -65,6 +76,7 @@ class Harness {
   double step_;
   std::unique_ptr<Engine> engine_;
   tween::TweenSystem* tweens_ = nullptr;
+  std::vector<Event> events_;
 };
 
 }  // namespace engine::testing

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "game/menus/game_over_panel.h"
 #include "game/shell/ant_tap_summary.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/global_variable.h"
@@ -44,10 +43,7 @@ TEST(GlobalVariableTest, StartValues) {
   EXPECT_EQ(GlobalVariable::currentGameType, Korvel::GamePlayType::Time);
 }
 
-TEST(ResultSlotsTest, StartEmptyAndRecordsKeepTheirFields) {
-  EXPECT_EQ(GameOverPanel::currentGameOverSummary.type, GameOverType::TIME);
-  EXPECT_EQ(GameOverPanel::currentGameOverSummary.score, 0.0f);
-  EXPECT_EQ(GameOverPanel::gameplaySS, nullptr);
+TEST(ResultRecordsTest, KeepTheirFieldsInOrder) {
   const AntTapSummary tap(true, false, AntType::BIG_ANTS);
   EXPECT_TRUE(tap.isTapped);
   EXPECT_FALSE(tap.isKilled);

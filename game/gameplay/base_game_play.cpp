@@ -1,0 +1,361 @@
+// The play core shared by the three modes.
+#include "game/gameplay/base_game_play.h"
+
+#include <algorithm>
+
+#include "game/gameplay/confetti.h"
+#include "game/menus/game_over_panel.h"
+#include "game/presentation/audio_manager.h"
+#include "game/shell/panel_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/tween/tween_system.h"
+
+namespace {
+
+tween::TweenSystem& Tweens() {
+  return tween::TweenSystem::Current();
+}
+
+float ScaleFactor() {
+  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
+  return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
+}
+
+void PlayOneShot(const char* name) {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot(name);
+}
+
+void StopMusic() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->StopBGM();
+}
+
+// Kills every tween on a message and destroys it.
+void RemoveMessage(engine::GameObject& message) {
+  Tweens().Kill(message.transform());
+  if (auto* group = message.GetComponent<engine::FadeGroup>())
+    Tweens().Kill(*group);
+  message.scene()->Destroy(message);
+}
+
+}  // namespace
+
+engine::Vec2 BaseGamePlay::ScreenCentre() {
+  const engine::Screen& screen = engine::Engine::Current().screen();
+  return {static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 2)};
+}
+
+void BaseGamePlay::OnFrame() {
+  if (engine::Engine::Current().input().backKeyDown())
+    OnClick_GamePauseButton();
+}
+
+void BaseGamePlay::StartTimeCountDown(int countDown) {
+  engine::TextLabel* label = startTimeCounter.get();
+  if (label == nullptr)
+    return;
+  label->text.clear();
+  if (countDown < 0) {
+    if (isGameStarted) {
+      GameResume();
+    } else {
+      label->text.clear();
+      StartGamePlay();
+    }
+    return;
+  }
+  label->text = countDown == 0 ? "Tap!" : std::to_string(countDown);
+  currentStateOfGame = CurrentStateOfGame::kCountDowning;
+  engine::FadeGroup* group = label->gameObject().GetComponent<engine::FadeGroup>();
+  if (group == nullptr)
+    return;
+  group->alpha = 0.0f;
+  Tweens().Fade(*group, 1.0f, 1.0f).OnComplete([this, countDown] {
+    StartTimeCountDown(countDown - 1);
+  });
+}
+
+BaseAnts* BaseGamePlay::RandomAntGenerate(BaseAnts::AntCallback removeAfterBaseline,
+                                          BaseAnts::AntCallback killedByWeapon, AntMode antMode,
+                                          float baseLineHeight) {
+  engine::GameObject& ant = BaseAnts::GenerateRandomAnt(antMode != AntMode::Kid, antMode);
+  if (engine::GameObject* holder = AllAntHolder.get())
+    ant.SetParent(holder);
+  BaseAnts* component = ant.GetComponent<BaseAnts>();
+  component->SetNativeSize();
+  component->removeAfterBaseLine = std::move(removeAfterBaseline);
+  component->killedByTap = std::move(killedByWeapon);
+  component->UpgradeBaseLine(baseLineHeight);
+  allAnts.push_back(ant.ref());
+  component->SetPosAndGenerateMovement();
+  return component;
+}
+
+void BaseGamePlay::CountHit(BaseAnts& ant, AntType type, int& sum) {
+  const int points = ant._Points();
+  sum += points;
+  totalNoOfPointsCollectedInOneSecByTappingAllAnts += points;
+  if (type != AntType::BIG_ANTS && type != AntType::GIANT_ANTS) {
+    totalNoOfPointsCollectedInTwoSecByTappingSmallAnts += points;
+  }
+}
+
+void BaseGamePlay::OnPointerPressed(const engine::PointerEvent& event) {
+  if (currentStateOfGame == CurrentStateOfGame::kCountDowning ||
+      currentStateOfGame == CurrentStateOfGame::kGameOver) {
+    return;
+  }
+  int sum = 0;
+  // A copy: a hit can end an ant's life, and its callback edits the list.
+  const std::vector<engine::Ref<engine::GameObject>> ants = allAnts;
+  for (const engine::Ref<engine::GameObject>& ref : ants) {
+    engine::GameObject* object = ref.get();
+    BaseAnts* ant = object != nullptr ? object->GetComponent<BaseAnts>() : nullptr;
+    if (ant == nullptr || ant->_Health() <= 0.0f)
+      continue;
+    const AntTapSummary summary = ant->HandleCollisionEvent(event.position);
+    const engine::Vec2 at = object->transform().position().xy();
+    if (summary.isKilled) {
+      Tweens().Kill(object->transform());
+      ant->OnKilled();
+      ++totalNoOfAntsKilledByTapping;
+      CountHit(*ant, summary.antType, sum);
+      DisplayMessage(
+          ant->GetMessage(),
+          summary.antType == AntType::GIANT_ANTS ? MessageType::Smash : MessageType::AntKilled, at);
+    } else if (summary.isTapped) {
+      CountHit(*ant, summary.antType, sum);
+      DisplayMessage(ant->GetMessage(), MessageType::AntTapped, at);
+    }
+  }
+  totalPoint += sum;
+  UpdateData(static_cast<float>(sum));
+}
+
+void BaseGamePlay::removeCurrentBigText() {
+  if (engine::TextLabel* big = currentBigText.get())
+    RemoveMessage(big->gameObject());
+  currentBigText.Reset();
+}
+
+void BaseGamePlay::DisplayMessage(const std::string& message, MessageType msgType,
+                                  engine::Vec2 pos) {
+  engine::GameObject* holder = AllMessageHolder.get();
+  if (holder == nullptr || !textMessagePrefab)
+    return;
+  engine::Ref<engine::GameObject> made =
+      gameObject().scene()->Instantiate("Message", textMessagePrefab, holder);
+  engine::TextLabel* label = made->GetComponent<engine::TextLabel>();
+  if (label == nullptr)
+    return;
+  label->text = message;
+  made->transform().SetPosition({pos.x, pos.y, 0.0f});
+  const bool big = msgType == MessageType::HighScore || msgType == MessageType::Combo ||
+                   msgType == MessageType::GameOver;
+  if (msgType == MessageType::HighScore && confettIPrefab) {
+    if (engine::GameObject* confetti_holder = confettiHolder.get()) {
+      gameObject().scene()->Instantiate("Confetti", confettIPrefab, confetti_holder);
+    }
+  }
+  if (big) {
+    removeCurrentBigText();
+    currentBigText = engine::MakeRef(*label);
+  }
+  StyleMessage(*made, *label, msgType);
+}
+
+void BaseGamePlay::StyleMessage(engine::GameObject& message, engine::TextLabel& label,
+                                MessageType type) {
+  engine::FadeGroup* group = message.GetComponent<engine::FadeGroup>();
+  engine::Transform& node = message.transform();
+  const float screen_h = static_cast<float>(engine::Engine::Current().screen().height());
+  const float y = node.position().y;
+  const engine::Ref<engine::GameObject> ref = message.ref();
+  const auto remove_on = [ref](tween::Tween fade) {
+    fade.OnComplete([ref] {
+      if (engine::GameObject* m = ref.get())
+        RemoveMessage(*m);
+    });
+  };
+  const engine::Color pink = engine::Color::FromBytes(214, 55, 197);
+  // The pop-in shared by the big messages and the smash: from a tenth to 1.2, then to 1.
+  const auto pop_in = [&node] {
+    node.SetLocalScale({0.1f, 0.1f, 0.0f});
+    engine::Transform* target = &node;
+    Tweens().Scale(node, {1.2f, 1.2f, 1.2f}, 0.2f).OnComplete([target] {
+      Tweens().Scale(*target, {1, 1, 1}, 0.1f);
+    });
+  };
+  switch (type) {
+    case MessageType::AntTapped:
+    case MessageType::AntKilled:
+      label.color = engine::Color::FromBytes(2, 30, 160);
+      label.fontSize = 65;
+      if (group == nullptr)
+        return;
+      remove_on(Tweens().Fade(*group, 0.5f, 0.7f));
+      Tweens().MoveY(node, y + 200.0f * ScaleFactor(), 0.8f);
+      return;
+    case MessageType::Smash:
+      label.color = pink;
+      pop_in();
+      if (group == nullptr)
+        return;
+      Tweens().MoveY(node, y + 0.15f * screen_h, 1.275f).SetDelay(0.75f);
+      remove_on(Tweens().Fade(*group, 0.6f, 1.5f).SetDelay(0.75f));
+      return;
+    case MessageType::HighScore:
+    case MessageType::Combo:
+      label.color = pink;
+      label.fontSize = 75;
+      pop_in();
+      if (group == nullptr)
+        return;
+      Tweens().MoveY(node, y + 0.2f * screen_h, 2.0f).SetDelay(1.0f);
+      remove_on(Tweens().Fade(*group, 0.6f, 2.0f).SetDelay(1.0f));
+      return;
+    case MessageType::HealthDecrease: {
+      label.color = engine::Color::FromBytes(250, 10, 10);
+      node.SetLocalScale({0, 0, 0});
+      if (group == nullptr)
+        return;
+      engine::Transform* target = &node;
+      engine::FadeGroup* fade = group;
+      Tweens()
+          .Scale(node, {1, 1, 1}, 0.2f)
+          .SetEase(tween::Ease::kLinear)
+          .OnComplete([target, fade, ref, y, remove_on] {
+            if (!ref)
+              return;
+            remove_on(Tweens().Fade(*fade, 0.5f, 0.5f));
+            Tweens().MoveY(*target, y + 75.0f * ScaleFactor(), 0.4f);
+          });
+      return;
+    }
+    case MessageType::GameOver:
+      label.color = engine::Color::FromBytes(214, 2, 8);
+      label.fontSize = 100;
+      return;
+  }
+}
+
+void BaseGamePlay::HighScorePartyPopUp() {
+  if (highScore == 0 || isHighScoredAnimationShowed || highScore >= totalPoint)
+    return;
+  isHighScoredAnimationShowed = true;
+  PlayOneShot("highscore");
+  DisplayMessage("NEW HIGHSCORE", MessageType::HighScore, ScreenCentre());
+}
+
+void BaseGamePlay::killAllAnt() {
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(false);
+  for (const engine::Ref<engine::GameObject>& ref : allAnts) {
+    engine::GameObject* object = ref.get();
+    if (object == nullptr)
+      continue;
+    BaseAnts* ant = object->GetComponent<BaseAnts>();
+    if (ant != nullptr && ant->currentAntState == AntState::kAntWalking) {
+      ant->RemoveAnt();
+    } else {
+      // A dying ant whose fade was frozen by a pause must not stay for the next game.
+      Tweens().Kill(object->transform());
+      if (auto* group = object->GetComponent<engine::FadeGroup>())
+        Tweens().Kill(*group);
+      object->scene()->Destroy(*object);
+    }
+  }
+  allAnts.clear();
+}
+
+namespace {
+
+template <class Action>
+void WalkPanel(engine::GameObject& parent, bool skip_messages, const Action& action) {
+  for (std::size_t i = 0; i < parent.childCount(); ++i) {
+    engine::GameObject& child = *parent.child(i);
+    if (skip_messages &&
+        (child.GetComponent<Confetti>() != nullptr || child.GetComponent<engine::TextLabel>())) {
+      continue;
+    }
+    WalkPanel(child, skip_messages, action);
+    action(child);
+  }
+}
+
+}  // namespace
+
+void BaseGamePlay::PauseAllAntAction() {
+  WalkPanel(gameObject(), true, [](engine::GameObject& child) {
+    Tweens().Pause(child.transform());
+    if (auto* group = child.GetComponent<engine::FadeGroup>())
+      Tweens().Pause(*group);
+  });
+  for (const engine::Ref<engine::GameObject>& ref : allAnts) {
+    if (engine::GameObject* object = ref.get()) {
+      if (BaseAnts* ant = object->GetComponent<BaseAnts>())
+        ant->PauseAnt();
+    }
+  }
+}
+
+void BaseGamePlay::ResumeAllAntAction() {
+  WalkPanel(gameObject(), false, [](engine::GameObject& child) {
+    Tweens().Play(child.transform());
+    if (auto* group = child.GetComponent<engine::FadeGroup>())
+      Tweens().Play(*group);
+  });
+  for (const engine::Ref<engine::GameObject>& ref : allAnts) {
+    if (engine::GameObject* object = ref.get()) {
+      if (BaseAnts* ant = object->GetComponent<BaseAnts>())
+        ant->ResumeAnt();
+    }
+  }
+}
+
+engine::Routine BaseGamePlay::TakeScreenShot() {
+  co_await engine::WaitEndOfFrame{};
+  engine::Engine& engine = engine::Engine::Current();
+  const int w = engine.screen().width();
+  const float h_full = static_cast<float>(engine.screen().height());
+  const int h = static_cast<int>(h_full - (0.25f * h_full + 0.2f * h_full));
+  GameOverPanel::gameplaySS =
+      engine.renderer().ReadPixels(0, static_cast<int>(0.25f * h_full), w, h);
+}
+
+engine::Routine BaseGamePlay::ShowGameOverPanel() {
+  co_await engine::WaitSeconds{0.1};
+  DisplayMessage("Game Over", MessageType::GameOver, ScreenCentre());
+  co_await engine::WaitSeconds{4.0};
+  StopMusic();
+  ClosePanelWithTransition(Korvel::PanelId::GameOverPanel, [this] { killAllAnt(); });
+}
+
+void BaseGamePlay::OnClick_GameReloadButton() {
+  StopMusic();
+  PlayOneShot("button");
+  ClosePanelWithTransition(panelId, [this] { killAllAnt(); });
+}
+
+void BaseGamePlay::OnClick_MainMenuButton() {
+  StopMusic();
+  PlayOneShot("button");
+  ClosePanelWithTransition(Korvel::PanelId::HomePanel, [this] { killAllAnt(); });
+}
+
+void BaseGamePlay::ClearMessages() {
+  engine::GameObject* holder = AllMessageHolder.get();
+  if (holder == nullptr)
+    return;
+  for (std::size_t i = 0; i < holder->childCount(); ++i) {
+    engine::GameObject& message = *holder->child(i);
+    if (!message.destroyed())
+      RemoveMessage(message);
+  }
+  currentBigText.Reset();
+}
+
+void BaseGamePlay::ForgetAnt(const engine::GameObject& ant) {
+  std::erase_if(allAnts, [&ant](const engine::Ref<engine::GameObject>& r) { return r.Is(&ant); });
+}

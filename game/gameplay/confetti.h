@@ -1,0 +1,27 @@
+// The confetti burst of a new best score: waves of falling pieces for a few seconds, after which
+// the burst waits for its last piece to go and destroys itself.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+
+class Confetti : public engine::Component {
+ public:
+  // How long waves are thrown, in seconds.
+  float lifeTime = 5.0f;
+  // Pieces in the first wave; each later wave shrinks in step with the time left.
+  int confettiNumber = 500;
+
+  void OnFirstFrame() override;
+  void StartAnimation();
+  // One piece, thrown in from just above the top edge of the screen.
+  void CreateConfetti();
+
+ private:
+  engine::Routine animationUptade();
+  engine::Routine checkActiveUpdate();
+
+  float currentTime = 0.0f;
+  float perCallTime = 0.2f;
+  bool isActive = true;
+};

@@ -1,0 +1,439 @@
+// The timed mode.
+#include "game/gameplay/time_mode.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "game/ants/gaint_ants.h"
+#include "game/gameplay/time_bonus.h"
+#include "game/menus/game_over_panel.h"
+#include "game/presentation/audio_manager.h"
+#include "game/shell/global_variable.h"
+#include "game/shell/panel_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/tween/tween_system.h"
+
+namespace {
+
+tween::TweenSystem& Tweens() {
+  return tween::TweenSystem::Current();
+}
+
+engine::Random& RandomGenerator() {
+  return engine::Engine::Current().random();
+}
+
+void PlayOneShot(const char* name) {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot(name);
+}
+
+float ScaleFactor() {
+  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
+  return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
+}
+
+void KillCountdown(const engine::Ref<engine::TextLabel>& label) {
+  if (engine::TextLabel* l = label.get()) {
+    if (auto* group = l->gameObject().GetComponent<engine::FadeGroup>())
+      Tweens().Kill(*group);
+  }
+}
+
+TimeBonus* ClockOf(const engine::Ref<engine::GameObject>& clock) {
+  engine::GameObject* object = clock.get();
+  return object != nullptr ? object->GetComponent<TimeBonus>() : nullptr;
+}
+
+}  // namespace
+
+int TimeMode::GetHighScoreTimeMode() {
+  return engine::Engine::Current().store().GetInt(kHighScoreKey, 0);
+}
+
+void TimeMode::SetHighScoreTimeMode(int Score) {
+  engine::KeyValueStore& store = engine::Engine::Current().store();
+  store.SetInt(kHighScoreKey, Score);
+  store.Save();
+}
+
+BaseAnts::AntCallback TimeMode::RemoveCallback() {
+  return [this](engine::GameObject& ant) { removeHomeAntAfterCrossBaselline(ant); };
+}
+
+BaseAnts::AntCallback TimeMode::KilledCallback() {
+  return [this](engine::GameObject& ant) { KilledByTap(ant); };
+}
+
+void TimeMode::InitializesGameVariables() {
+  activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
+  isGameStarted = false;
+  gameTime = 60.0f;
+  if (engine::TextLabel* label = textTimeRemain.get())
+    label->text = "01:00";
+  checkBonusClockPoints = 0;
+  totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
+  totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
+  bossInterval = 30 + RandomGenerator().Range(0, 10);
+  scoreLesserForTimeBonus = 15000;
+  totalNoOfAntsKilledByTapping = 0;
+  totalPoint = 0;
+}
+
+void TimeMode::ClearBonusClocks() {
+  // A clock or flying clock left from a game abandoned while paused goes with it.
+  if (engine::GameObject* holder = timeBonusIconHolder.get()) {
+    for (std::size_t i = 0; i < holder->childCount(); ++i) {
+      engine::GameObject& child = *holder->child(i);
+      Tweens().Kill(child.transform());
+      holder->scene()->Destroy(child);
+    }
+  }
+  timeBonus.Reset();
+  isTimeBonusAvailable = false;
+  twoSecIndicator = 0;
+}
+
+void TimeMode::OnActivated() {
+  BaseGamePlay::OnActivated();
+  currentStateOfGame = CurrentStateOfGame::kCountDowning;
+  InitializesGameVariables();
+  ClearBonusClocks();
+  if (BackgroundMovement* background = bgMovement.get())
+    background->ChangeBG();
+  GlobalVariable::gameSpeedVariance = 100.0f * GlobalVariable::SpeedFactor();
+  UpdateData(0.0f);
+  highScore = GetHighScore();
+  isHighScoredAnimationShowed = false;
+  allAnts.clear();
+  ClearMessages();
+}
+
+void TimeMode::OnCompleteTransition() {
+  // Paused during the fade-in: the resume button starts the countdown instead.
+  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning)
+    return;
+  KillCountdown(startTimeCounter);
+  StartTimeCountDown(3);
+}
+
+void TimeMode::OnDeactivated() {
+  if (engine::TextLabel* label = startTimeCounter.get())
+    label->text.clear();
+  KillCountdown(startTimeCounter);
+}
+
+void TimeMode::OnFrame() {
+  if (engine::Engine::Current().input().backKeyDown())
+    OnClick_GamePauseButton();
+  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
+    if (BackgroundMovement* background = bgMovement.get())
+      background->MoveBackground();
+  }
+}
+
+void TimeMode::StartGamePlay() {
+  isGameStarted = true;
+  currentStateOfGame = CurrentStateOfGame::kRunning;
+  StartRoutine("GameUpdate", GameUpdate(0.5));
+  StartRoutine("GameTime", GameTime());
+  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  if (AudioManager* audio = AudioManager::Instance()) {
+    audio->PlayBGM("survivals-music-" + std::to_string(RandomGenerator().Range(1, 4)));
+  }
+}
+
+void TimeMode::UpdateTime() {
+  engine::TextLabel* label = textTimeRemain.get();
+  if (label == nullptr)
+    return;
+  const std::string number = std::to_string(static_cast<long long>(gameTime));
+  if (gameTime < 10.0f) {
+    label->text = "00:0" + number;
+  } else if (gameTime < 60.0f) {
+    label->text = "00:" + number;
+  }
+}
+
+engine::Routine TimeMode::GameTime() {
+  for (bool first = true;; first = false) {
+    if (!first) {
+      gameTime -= 1.0f;
+      UpdateTime();
+    }
+    if (currentStateOfGame != CurrentStateOfGame::kRunning)
+      co_return;
+    if (++twoSecIndicator >= 2) {
+      if (totalNoOfPointsCollectedInTwoSecByTappingSmallAnts >= 2000) {
+        totalPoint += 1000;
+        DisplayMessage("Combo", MessageType::Combo, ScreenCentre());
+        UpdateData(1000.0f);
+      }
+      totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
+      twoSecIndicator = 0;
+    }
+    if (totalNoOfPointsCollectedInOneSecByTappingAllAnts >= 1500) {
+      totalPoint += 2000;
+      DisplayMessage("Super Combo", MessageType::Combo, ScreenCentre());
+      UpdateData(2000.0f);
+    }
+    totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
+    if (gameTime <= 5.0f) {
+      PlayOneShot("tiktik");
+      if (engine::GameObject* display = timeScoreImage.get()) {
+        Tweens().ShakePosition(display->transform(), 0.8f, {5, 5, 0}, 20, 90.0f, false, true);
+      }
+    }
+    if (gameTime <= 0.0f)
+      GameOver();
+    co_await engine::WaitSeconds{1.0};
+  }
+}
+
+engine::Routine TimeMode::GameUpdate(double callingTime) {
+  gameUpdateTime = callingTime;
+  co_await engine::WaitSeconds{callingTime};
+  StopRoutine("GameUpdate");
+  StartRoutine("GameUpdate", GameUpdate(callingTime));
+  if (activitySequence == AntActivitySequence::kNormalAntSequenceStarted) {
+    double interval = 0.15;
+    float step = 0.05f;
+    if (gameTime > 40.0f) {
+      interval = 0.3;
+      step = 0.2f;
+    } else if (gameTime > 20.0f) {
+      interval = 0.22;
+      step = 0.15f;
+    }
+    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * step;
+    RandomAntGenerate(RemoveCallback(), KilledCallback(), AntMode::Time, 0.0f);
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(interval));
+  } else if (activitySequence == AntActivitySequence::kGaintAntSequenceStarted) {
+    engine::GameObject& giant = GaintAnts::Create(AntMode::Time);
+    activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
+    if (engine::GameObject* holder = AllAntHolder.get())
+      giant.SetParent(holder);
+    BaseAnts* ant = giant.GetComponent<BaseAnts>();
+    ant->SetNativeSize();
+    ant->SetObserver(RemoveCallback(), KilledCallback());
+    allAnts.push_back(giant.ref());
+    ant->SetPosAndGenerateMovement();
+    bossInterval = 30 + RandomGenerator().Range(0, 10);
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(0.5));
+    StopRoutine("GenerateBossAntsState");
+    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  }
+}
+
+engine::Routine TimeMode::GenerateBossAntsState(double callTime) {
+  co_await engine::WaitSeconds{callTime};
+  if (--bossInterval <= 0) {
+    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * 0.2f;
+    activitySequence = AntActivitySequence::kGaintAntSequenceStarted;
+    StopRoutine("GenerateBossAntsState");
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(1.5));
+  } else {
+    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  }
+}
+
+void TimeMode::UpdateData(float pointsToIncrease) {
+  checkBonusClockPoints += static_cast<int>(pointsToIncrease);
+  if (pointsToIncrease == 0.0f) {
+    HighScorePartyPopUp();
+    if (engine::TextLabel* label = textScore.get()) {
+      Tweens().Kill(label->transform());
+      label->text = std::to_string(totalPoint);
+    }
+  } else {
+    ScoreUpdateDataWithAnimation(4, static_cast<int>(pointsToIncrease) / 4);
+  }
+  if (checkBonusClockPoints >= scoreLesserForTimeBonus) {
+    checkBonusClockPoints = 0;
+    if (!isTimeBonusAvailable)
+      createTimeBonusIcon();
+  }
+}
+
+void TimeMode::ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints) {
+  engine::TextLabel* label = textScore.get();
+  if (label == nullptr)
+    return;
+  if (incrementCount > 0) {
+    Tweens()
+        .Scale(label->transform(), {1.1f, 1.1f, 1.1f}, 0.05f)
+        .OnComplete([this, incrementCount, perIncrementPoints] {
+          if (engine::TextLabel* l = textScore.get()) {
+            int shown = 0;
+            std::from_chars(l->text.data(), l->text.data() + l->text.size(), shown);
+            l->text = std::to_string(shown + perIncrementPoints);
+          }
+          ScoreUpdateDataWithAnimation(incrementCount - 1, perIncrementPoints);
+        });
+  } else {
+    Tweens().Scale(label->transform(), {1, 1, 1}, 0.05f).OnComplete([this] { UpdateData(0.0f); });
+  }
+}
+
+void TimeMode::createTimeBonusIcon() {
+  if (isTimeBonusAvailable)
+    return;
+  engine::GameObject* holder = timeBonusIconHolder.get();
+  if (holder == nullptr || !timeBonusPrefab)
+    return;
+  if (scoreLesserForTimeBonus > 10000)
+    scoreLesserForTimeBonus -= 1000;
+  isTimeBonusAvailable = true;
+  const engine::Screen& screen = engine::Engine::Current().screen();
+  const int x = RandomGenerator().Range(static_cast<int>(0.3f * screen.width()),
+                                        static_cast<int>(0.7f * screen.width()));
+  const int y = RandomGenerator().Range(static_cast<int>(0.3f * screen.height()),
+                                        static_cast<int>(0.7f * screen.height()));
+  engine::Ref<engine::GameObject> clock =
+      gameObject().scene()->Instantiate("TimeBonus", timeBonusPrefab, holder);
+  timeBonus = clock;
+  engine::Transform& node = clock->transform();
+  node.SetSize(node.size() * GlobalVariable::scaleFactor);
+  const engine::Vec3 at{static_cast<float>(x), static_cast<float>(y), 0.0f};
+  node.SetPosition(at);
+  // The stay timer lives on the clock's node, so it pauses with the clock.
+  Tweens()
+      .Move(node, at, 0.0f)
+      .SetDelay(static_cast<float>(timeBonusStayTime))
+      .OnComplete([this, clock] {
+        isTimeBonusAvailable = false;
+        if (engine::GameObject* c = clock.get()) {
+          Tweens().Kill(c->transform());
+          c->scene()->Destroy(*c);
+        }
+        timeBonus.Reset();
+      });
+}
+
+void TimeMode::OnPointerReleased(const engine::PointerEvent& event) {
+  TimeBonus* clock = ClockOf(timeBonus);
+  if (currentStateOfGame != CurrentStateOfGame::kRunning || clock == nullptr ||
+      !isTimeBonusAvailable || !clock->isTapped(event.position)) {
+    return;
+  }
+  clock->RemoveAllAction();
+  FlyClockToTimeDisplay(event.position);
+  PlayOneShot("timebonusgaining");
+  gameTime += 5.0f;
+  UpdateTime();
+  clock->gameObject().scene()->Destroy(clock->gameObject());
+  timeBonus.Reset();
+  isTimeBonusAvailable = false;
+}
+
+void TimeMode::FlyClockToTimeDisplay(engine::Vec2 from) {
+  engine::GameObject* holder = timeBonusIconHolder.get();
+  engine::GameObject* target = timeScoreImage.get();
+  if (holder == nullptr || target == nullptr)
+    return;
+  engine::GameObject& group = holder->AddChild("timeParent");
+  group.transform().SetHasRect(false);
+  group.transform().SetPosition({from.x, from.y, 0.0f});
+  group.transform().SetLocalScale(group.transform().localScale() * GlobalVariable::scaleFactor);
+  const engine::Vec3 origin = group.transform().position();
+  struct Trail {
+    float offset;  // in clock heights
+    float scale;
+    float alpha;
+  };
+  constexpr Trail kTrail[] = {{-1.05f, 0.75f, 0.35f}, {-0.49f, 0.9f, 0.65f}, {0.0f, 1.0f, 1.0f}};
+  for (const Trail& t : kTrail) {
+    engine::Ref<engine::GameObject> copy =
+        gameObject().scene()->Instantiate("TimeBonus", timeBonusPrefab, &group);
+    TimeBonus* bonus = copy->GetComponent<TimeBonus>();
+    if (bonus != nullptr)
+      bonus->isAnimatoinOn = false;
+    if (t.offset == 0.0f)
+      continue;
+    const float h = bonus != nullptr ? bonus->GetSize().y : copy->transform().height();
+    copy->transform().SetPosition({origin.x, origin.y + t.offset * h, 0.0f});
+    copy->transform().SetLocalScale({t.scale, t.scale, t.scale});
+    if (auto* image = copy->GetComponent<engine::Image>())
+      image->color.a = t.alpha;
+  }
+  const engine::Vec3 to = target->transform().position();
+  const float angle = GlobalVariable::GetAngle(origin.x - to.x, origin.y - to.y) + 180.0f;
+  const engine::Vec3 euler = group.transform().localEulerAngles();
+  if (std::isfinite(angle))
+    Tweens().Rotate(group.transform(), {euler.x, euler.y, angle}, 0.01f);
+  const engine::Vec3 end{to.x + target->transform().width() / 2.0f, to.y, 0.0f};
+  const float seconds = (to.xy() - origin.xy()).Length() / ScaleFactor() / 900.0f;
+  const engine::Ref<engine::GameObject> flying = group.ref();
+  Tweens().Move(group.transform(), end, seconds).SetEase(tween::Ease::kLinear).OnComplete([flying] {
+    if (engine::GameObject* g = flying.get())
+      g->scene()->Destroy(*g);
+  });
+}
+
+void TimeMode::OnClick_GamePauseButton() {
+  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning ||
+      currentStateOfGame == CurrentStateOfGame::kPausedWhileRunning) {
+    OnClick_GameResumeButton();
+    return;
+  }
+  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
+    return;
+  PlayOneShot("button");
+  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
+    if (TimeBonus* clock = ClockOf(timeBonus))
+      clock->Pause();
+    currentStateOfGame = CurrentStateOfGame::kPausedWhileRunning;
+    PauseAllAntAction();
+    PauseBackGround();
+    StopRoutine("GenerateBossAntsState");
+    StopRoutine("GameUpdate");
+    StopRoutine("GameTime");
+  } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
+    currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
+    KillCountdown(startTimeCounter);
+  }
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(true);
+}
+
+void TimeMode::OnClick_GameResumeButton() {
+  PlayOneShot("button");
+  KillCountdown(startTimeCounter);
+  StartTimeCountDown(3);
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(false);
+}
+
+void TimeMode::GameResume() {
+  if (TimeBonus* clock = ClockOf(timeBonus))
+    clock->Resume();
+  currentStateOfGame = CurrentStateOfGame::kRunning;
+  ResumeAllAntAction();
+  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  StartRoutine("GameUpdate", GameUpdate(gameUpdateTime));
+  StartRoutine("GameTime", GameTime());
+}
+
+void TimeMode::GameOver() {
+  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
+    return;
+  GameOverPanel::currentGameOverSummary = GameOverSummary(GameOverType::TIME, totalPoint);
+  if (totalPoint > GetHighScore())
+    SetHighScore(totalPoint);
+  StartRoutine("TakeScreenShot", TakeScreenShot());
+  currentStateOfGame = CurrentStateOfGame::kGameOver;
+  StopRoutine("GameUpdate");
+  StopRoutine("GenerateBossAntsState");
+  StopRoutine("GameTime");
+  StartRoutine("ShowGameOverPanel", ShowGameOverPanel());
+}
+
+void TimeMode::PauseBackGround() {
+  for (const engine::Ref<engine::Image>& ref : backGoundList) {
+    if (engine::Image* image = ref.get())
+      Tweens().Kill(image->transform());
+  }
+}

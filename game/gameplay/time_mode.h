@@ -1,0 +1,62 @@
+// The one-minute mode: the clock, spawning in three speed phases, a giant ant every 30 to 39
+// seconds, combos, the counted-up score, bonus clocks that add five seconds, the scrolling
+// background, its music and the best score under "TimeModeHighScore".
+#pragma once
+
+#include <vector>
+
+#include "game/gameplay/base_game_play.h"
+#include "game/shell/background_movement.h"
+#include "platform/engine/image.h"
+
+class TimeMode : public BaseGamePlay {
+ public:
+  static constexpr const char* kHighScoreKey = "TimeModeHighScore";
+
+  AntActivitySequence activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
+  engine::Ref<engine::GameObject> timeBonus;
+  bool isTimeBonusAvailable = false;
+  int checkBonusClockPoints = 0;
+  int timeBonusStayTime = 4;
+  engine::Ref<engine::GameObject> timeScoreImage;
+  engine::Ref<engine::GameObject> timeBonusIconHolder;
+  engine::Scene::ObjectTemplate timeBonusPrefab;
+  engine::Ref<engine::TextLabel> textTimeRemain;
+  std::vector<engine::Ref<engine::Image>> backGoundList;
+  engine::Ref<BackgroundMovement> bgMovement;
+
+  void OnActivated() override;
+  void OnCompleteTransition() override;
+  void OnDeactivated() override;
+  void OnFrame() override;
+  void StartGamePlay() override;
+  void GameResume() override;
+  void OnClick_GamePauseButton() override;
+  void OnClick_GameResumeButton() override;
+  void GameOver() override;
+  int GetHighScore() override { return GetHighScoreTimeMode(); }
+  void SetHighScore(int Score) override { SetHighScoreTimeMode(Score); }
+  void UpdateData(float pointsToIncrease) override;
+  void OnPointerReleased(const engine::PointerEvent& event) override;
+
+  static int GetHighScoreTimeMode();
+  // Stores and saves at once: a new best must survive a crash.
+  static void SetHighScoreTimeMode(int Score);
+  void UpdateTime();
+  void PauseBackGround();
+  void removeHomeAntAfterCrossBaselline(engine::GameObject& ant) { ForgetAnt(ant); }
+  void KilledByTap(engine::GameObject& ant) { ForgetAnt(ant); }
+
+  engine::Routine GameTime();
+  engine::Routine GameUpdate(double callingTime);
+  engine::Routine GenerateBossAntsState(double callTime);
+
+ private:
+  void InitializesGameVariables();
+  void ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints);
+  void createTimeBonusIcon();
+  void FlyClockToTimeDisplay(engine::Vec2 from);
+  void ClearBonusClocks();
+  BaseAnts::AntCallback RemoveCallback();
+  BaseAnts::AntCallback KilledCallback();
+};

@@ -1,0 +1,279 @@
+// The scene: data in code. Behaviour lives in the components; this file only places objects
+// and sets their values.
+#include "game/scene/game_scene.h"
+
+#include "game/gameplay/confetti.h"
+#include "game/gameplay/time_bonus.h"
+#include "game/gameplay/time_mode.h"
+#include "game/menus/game_over_panel.h"
+#include "game/menus/home_panel.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/simple_sprite_animator.h"
+#include "game/presentation/sprite_manager.h"
+#include "game/shell/background_movement.h"
+#include "game/shell/panel_controller.h"
+#include "game/shell/up_part.h"
+#include "platform/engine/button.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/image.h"
+#include "platform/engine/text_label.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+const Color kInk = Color::FromBytes(74, 38, 18);
+const Color kCream = Color::FromBytes(255, 248, 230);
+
+// Shorthands for laying out rects: anchors, pivot, position and size in one call.
+GameObject& Place(GameObject& parent, const char* name, Vec2 anchor_min, Vec2 anchor_max,
+                  Vec2 pivot, Vec2 position, Vec2 size) {
+  GameObject& o = parent.AddChild(name);
+  engine::Transform& t = o.transform();
+  t.SetAnchors(anchor_min, anchor_max);
+  t.SetPivot(pivot);
+  t.SetSizeDelta(size);
+  t.SetAnchoredPosition(position);
+  return o;
+}
+
+GameObject& Stretched(GameObject& parent, const char* name) {
+  return Place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+GameObject& Centred(GameObject& parent, const char* name, Vec2 position, Vec2 size) {
+  return Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+engine::Image& Picture(GameObject& object, const engine::SpriteRef& sprite, bool native = true) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = sprite;
+  if (native && sprite)
+    image.SetNativeSize();
+  // Without its picture an image still shows where it is, as a soft block.
+  if (!sprite)
+    image.color = Color::FromBytes(255, 255, 255, 90);
+  return image;
+}
+
+engine::TextLabel& Label(GameObject& object, int size, Color color,
+                         engine::TextAlignment align = engine::TextAlignment::kMiddleCenter) {
+  auto& label = object.AddComponent<engine::TextLabel>();
+  label.fontSize = size;
+  label.color = color;
+  label.alignment = align;
+  return label;
+}
+
+template <class Handler>
+engine::Button& ButtonOn(GameObject& object, Handler handler) {
+  auto& button = object.AddComponent<engine::Button>();
+  button.AddListener(std::move(handler));
+  return button;
+}
+
+class SceneBuilder {
+ public:
+  SceneBuilder(engine::Scene& scene, const SceneAssets& assets) : scene_(scene), assets_(assets) {}
+
+  void Build(const GameSceneOptions& options) {
+    BuildManagers();
+    GameObject& canvas = scene_.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& controller = canvas.AddComponent<Korvel::PanelController>();
+    controller.canvas = canvas.ref();
+    BuildHome(canvas).SetActive(options.firstPanel == Korvel::PanelId::HomePanel);
+    BuildTimeMode(canvas).SetActive(options.firstPanel == Korvel::PanelId::TimeModePanel);
+    BuildResult(canvas).SetActive(options.firstPanel == Korvel::PanelId::GameOverPanel);
+  }
+
+ private:
+  engine::SpriteRef Loose(std::string_view name) const {
+    for (const engine::SpriteRef& s : assets_.looseSprites) {
+      if (s && s->name == name)
+        return s;
+    }
+    return nullptr;
+  }
+  engine::SpriteRef Ant(std::string_view name) const { return assets_.antAtlas->Get(name); }
+
+  void BuildManagers() {
+    GameObject& managers = scene_.CreateObject("Managers");
+    auto& sprites = managers.AddChild("SpriteManager").AddComponent<SpriteManager>();
+    sprites.antAtlas = assets_.antAtlas;
+    sprites.SetSprites(assets_.looseSprites);
+    auto& audio = managers.AddChild("AudioManager").AddComponent<AudioManager>();
+    for (const engine::AudioClipRef& clip : assets_.clips) {
+      audio.sounds.push_back({clip->name, clip, {}});
+    }
+  }
+
+  GameObject& Panel(GameObject& canvas, const char* name) {
+    GameObject& panel = Stretched(canvas, name);
+    return panel;
+  }
+
+  GameObject& BuildHome(GameObject& canvas) {
+    GameObject& panel = Panel(canvas, "HomePanel");
+    auto& home = panel.AddComponent<HomePanel>();
+    Picture(Stretched(panel, "Background"), Loose("menu-background"), false).color =
+        Loose("menu-background") ? Color{} : Color::FromBytes(150, 200, 110);
+    Picture(Centred(panel, "Title", {0, 560}, {900, 360}), Loose("title"));
+    GameObject& play = Centred(panel, "ButtonModes", {0, -80}, {460, 460});
+    Picture(play, Loose("btn-modes"));
+    ButtonOn(play, [&home] { home.OnClick_ModeButton(); });
+    if (!Loose("btn-modes"))
+      Label(Stretched(play, "Text"), 90, kInk).text = "PLAY";
+    return panel;
+  }
+
+  // The pieces of the top bar: two score halves around the pause button.
+  void BuildTopBar(GameObject& panel, TimeMode& mode) {
+    GameObject& bar = Place(panel, "UpPart", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 160});
+    GameObject& left =
+        Place(bar, "ScoreLeft", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {465, 150});
+    engine::Image& left_image = Picture(left, Loose("score-left"));
+    GameObject& pause = Centred(bar, "ButtonPause", {0, 0}, {150, 150});
+    engine::Image& pause_image = Picture(pause, Loose("pause-button"));
+    ButtonOn(pause, [&mode] { mode.OnClick_GamePauseButton(); });
+    GameObject& right =
+        Place(bar, "ScoreRight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {465, 150});
+    engine::Image& right_image = Picture(right, Loose("score-right"));
+    auto& up = bar.AddComponent<UpPart>();
+    up.scoreLeft = engine::MakeRef(left_image);
+    up.buttonPause = engine::MakeRef(pause_image);
+    up.scoreRight = engine::MakeRef(right_image);
+
+    mode.textScore = engine::MakeRef(Label(Stretched(left, "TextScore"), 70, kInk));
+    GameObject& display = Stretched(right, "TimeScoreImage");
+    mode.timeScoreImage = display.ref();
+    mode.textTimeRemain = engine::MakeRef(Label(display, 70, kInk));
+  }
+
+  GameObject& BuildTimeMode(GameObject& canvas) {
+    GameObject& panel = Panel(canvas, "TimeModePanel");
+    auto& mode = panel.AddComponent<TimeMode>();
+    mode.panelId = Korvel::PanelId::TimeModePanel;
+
+    // The scrolling background: two copies of one picture stacked, the panel's press target.
+    GameObject& background = Stretched(panel, "Background");
+    auto& movement = background.AddComponent<BackgroundMovement>();
+    movement.canvas = canvas.ref();
+    for (const char* name : {"Background1", "Background2"}) {
+      GameObject& copy = Centred(background, name, {0, 0}, {1080, 1920});
+      copy.transform().SetSizeDelta({0, 0});
+      copy.transform().SetAnchors({0, 0}, {1, 1});
+      engine::Image& image = Picture(copy, Loose("time-bg-1"), false);
+      if (!image.sprite)
+        image.color = Color::FromBytes(140, 196, 96);
+      mode.backGoundList.push_back(engine::MakeRef(image));
+      (std::string_view(name) == "Background1" ? movement.background1 : movement.background2) =
+          copy.ref();
+    }
+    mode.bgMovement = engine::MakeRef(movement);
+
+    mode.AllAntHolder = Stretched(panel, "AllAntHolder").ref();
+    mode.timeBonusIconHolder = Stretched(panel, "TimeBonusIconHolder").ref();
+    mode.confettiHolder = Stretched(panel, "ConfettiHolder").ref();
+    mode.AllMessageHolder = Stretched(panel, "AllMessageHolder").ref();
+    BuildTopBar(panel, mode);
+
+    GameObject& counter = Centred(panel, "StartTimeCounter", {0, 80}, {900, 400});
+    counter.AddComponent<engine::FadeGroup>();
+    mode.startTimeCounter = engine::MakeRef(Label(counter, 240, kCream));
+
+    mode.textMessagePrefab = [](GameObject& message) {
+      message.transform().SetSizeDelta({900, 160});
+      Label(message, 65, kInk);
+      message.AddComponent<engine::FadeGroup>();
+    };
+    mode.confettIPrefab = [](GameObject& burst) {
+      burst.transform().SetHasRect(false);
+      burst.AddComponent<Confetti>();
+    };
+    mode.timeBonusPrefab = [atlas = assets_.antAtlas](GameObject& clock) {
+      clock.transform().SetSizeDelta({150, 150});
+      auto& image = clock.AddComponent<engine::Image>();
+      image.sprite = atlas->Get("clock_1");
+      image.raycastTarget = false;
+      clock.AddComponent<Korvel::SimpleSpriteAnimator>();
+      clock.AddComponent<TimeBonus>();
+    };
+
+    BuildPausePanel(panel, mode);
+    return panel;
+  }
+
+  void BuildPausePanel(GameObject& panel, TimeMode& mode) {
+    GameObject& pause = Stretched(panel, "PausePanel");
+    // The backdrop takes every press, so nothing reaches the play field while paused.
+    pause.AddComponent<engine::Image>().color = Color::FromBytes(20, 30, 20, 150);
+    pause.AddComponent<engine::Button>();
+    Picture(Centred(pause, "Card", {0, 0}, {800, 900}), Loose("pause-card"));
+    Label(Centred(pause, "Title", {0, 300}, {700, 150}), 100, kInk).text = "Paused";
+    struct Entry {
+      const char* name;
+      const char* sprite;
+      const char* word;
+      float x;
+    };
+    const Entry entries[] = {{"ButtonResume", "btn-resume", "Go", -260},
+                             {"ButtonReload", "btn-reload", "Again", 0},
+                             {"ButtonMainMenu", "btn-main-menu", "Menu", 260}};
+    for (const Entry& e : entries) {
+      GameObject& button = Centred(pause, e.name, {e.x, -80}, {220, 220});
+      Picture(button, Loose(e.sprite));
+      if (!Loose(e.sprite))
+        Label(Stretched(button, "Text"), 60, kInk).text = e.word;
+      const std::string_view which = e.name;
+      ButtonOn(button, [&mode, which] {
+        if (which == "ButtonResume")
+          mode.OnClick_GameResumeButton();
+        if (which == "ButtonReload")
+          mode.OnClick_GameReloadButton();
+        if (which == "ButtonMainMenu")
+          mode.OnClick_MainMenuButton();
+      });
+    }
+    pause.SetActive(false);
+    mode.PausePanel = pause.ref();
+  }
+
+  GameObject& BuildResult(GameObject& canvas) {
+    GameObject& panel = Panel(canvas, "GameOverPanel");
+    auto& result = panel.AddComponent<GameOverPanel>();
+    Picture(Stretched(panel, "Background"), Loose("menu-background"), false).color =
+        Loose("menu-background") ? Color{} : Color::FromBytes(150, 200, 110);
+    Picture(Centred(panel, "Frame", {0, 0}, {960, 1500}), Loose("result-frame"));
+    Label(Centred(panel, "Heading", {0, 640}, {900, 150}), 100, kInk).text = "Well done!";
+    result.textScore =
+        engine::MakeRef(Label(Centred(panel, "Score", {0, 500}, {900, 150}), 120, kInk));
+    result.textBestScore =
+        engine::MakeRef(Label(Centred(panel, "Best", {0, 390}, {900, 100}), 60, kInk));
+    GameObject& picture = Centred(panel, "Picture", {0, -120}, {820, 802});
+    result.gameplayPicture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
+    GameObject& again = Centred(panel, "ButtonPlayAgain", {-200, -640}, {420, 180});
+    Picture(again, Loose("btn-play-again"));
+    if (!Loose("btn-play-again"))
+      Label(Stretched(again, "Text"), 70, kInk).text = "Again";
+    ButtonOn(again, [&result] { result.OnClick_PlayAgain(); });
+    GameObject& menu = Centred(panel, "ButtonMainMenu", {240, -640}, {220, 220});
+    Picture(menu, Loose("btn-main-menu"));
+    if (!Loose("btn-main-menu"))
+      Label(Stretched(menu, "Text"), 60, kInk).text = "Menu";
+    ButtonOn(menu, [&result] { result.OnClick_MainMenu(); });
+    return panel;
+  }
+
+  engine::Scene& scene_;
+  const SceneAssets& assets_;
+};
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,
+                    const GameSceneOptions& options) {
+  SceneBuilder(scene, assets).Build(options);
+}

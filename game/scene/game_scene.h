@@ -1,0 +1,16 @@
+// Builds the one scene of the game: the managers, the canvas with its panel controller, and
+// every panel with its objects, layout, art names and scene values, for the 1080 x 1920
+// reference.
+#pragma once
+
+#include "game/scene/scene_assets.h"
+#include "game/shell/enums.h"
+#include "platform/engine/scene.h"
+
+struct GameSceneOptions {
+  // The panel active when the scene loads (the others start closed).
+  Korvel::PanelId firstPanel = Korvel::PanelId::TimeModePanel;
+};
+
+void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,
+                    const GameSceneOptions& options = {});

@@ -1,0 +1,19 @@
+// Keeps a rect of the user interface inside the screen's safe area (clear of notches and
+// rounded corners) by setting its anchors each time it is activated.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/transform.h"
+
+class SafeArea : public engine::Component {
+ public:
+  void OnCreated() override;
+  void OnActivated() override;
+  // The anchors span the safe area; offsets are left alone, so a rect with zero offsets covers
+  // exactly the safe area. A change while the rect stays active is not followed.
+  void FitArea();
+
+ private:
+  // Our own rect, which lives exactly as long as this component.
+  engine::Transform* rectTransform = nullptr;
+};

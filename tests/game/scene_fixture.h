@@ -1,0 +1,61 @@
+// A fixture that builds the real game scene with silent clips for every sound the game plays
+// and no pictures, so game tests run the real components headless.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/presentation/audio_manager.h"
+#include "game/scene/game_scene.h"
+#include "game/shell/global_variable.h"
+#include "game/shell/panel_controller.h"
+#include "platform/testing/harness.h"
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  GameSceneTest() {
+    GlobalVariable::ResetToStartValues();
+    for (const char* name :
+         {"button", "menu-bg", "scoreboard", "highscore", "splat1", "splat2", "splat3", "bite",
+          "tiktik", "timebonusgaining", "survivals-music-1", "survivals-music-2",
+          "survivals-music-3", "kids-music-1", "kids-music-2", "kids-music-3"}) {
+      auto clip = std::make_shared<engine::AudioClip>();
+      clip->name = name;
+      clip->samples.resize(4410);
+      assets.clips.push_back(clip);
+    }
+  }
+  void Load(Korvel::PanelId first) {
+    BuildGameScene(h.scene(), assets, {.firstPanel = first});
+    h.Start();
+    h.Step();
+  }
+  // Closes whatever is open and opens `id` again, as coming back to it would.
+  void Reopen(Korvel::PanelId id) {
+    Controller().ClosePanel(id);
+    Controller().OpenPanel(id);
+    h.Step();
+  }
+  Korvel::PanelController& Controller() { return *Korvel::PanelController::Instance(); }
+  std::optional<std::string> Music() {
+    const Sound* music = AudioManager::Instance()->music();
+    if (music == nullptr)
+      return std::nullopt;
+    return music->name;
+  }
+  // Sounds asked for since the last ClearEvents, by name.
+  std::vector<std::string> SoundsPlayed() const {
+    std::vector<std::string> names;
+    for (const auto& e : h.EventsNamed("sound")) {
+      if (e.Field("op").starts_with("Play"))
+        names.push_back(e.Field("name"));
+    }
+    return names;
+  }
+
+  engine::testing::Harness h;
+  SceneAssets assets;
+};
