@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gameplay/base_game_play.h"
 #include "game/presentation/audio_manager.h"
 #include "game/scene/game_scene.h"
 #include "game/shell/global_variable.h"
@@ -38,6 +39,27 @@ class GameSceneTest : public ::testing::Test {
     Controller().ClosePanel(id);
     Controller().OpenPanel(id);
     h.Step();
+  }
+  // Stops the game's own spawning and clock, so a test places every ant itself.
+  void StopSpawning() {
+    for (BaseGamePlay* mode : Modes()) {
+      mode->StopAllRoutines();
+      for (const auto& ant : mode->allAnts) {
+        if (engine::GameObject* a = ant.get())
+          a->scene()->Destroy(*a);
+      }
+      mode->allAnts.clear();
+    }
+    h.Step();
+  }
+  std::vector<BaseGamePlay*> Modes() {
+    std::vector<BaseGamePlay*> modes;
+    h.scene().Walk([&](engine::GameObject& o) {
+      if (auto* m = o.GetComponent<BaseGamePlay>())
+        modes.push_back(m);
+      return true;
+    });
+    return modes;
   }
   Korvel::PanelController& Controller() { return *Korvel::PanelController::Instance(); }
   std::optional<std::string> Music() {
