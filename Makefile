@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps release sanitize clean
+.PHONY: run test bench build deps release sanitize clean
 
 run: release
 	./build/release/quibzy
@@ -13,6 +13,10 @@ test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Every benchmark, release build, one table each.
+bench: release
+	for b in build/release/bench/*_bench; do $$b --benchmark_min_time=0.2; done
 
 build: release
 
