@@ -35,6 +35,8 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
   std::sort(scores.begin(), scores.end());
 
   std::vector<engine::AudioClipRef> clips(scores.size());
+  // Failures are logged after the workers finish, in file order, so every run logs alike.
+  std::vector<std::string> failures(scores.size());
   const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 8));
   std::vector<std::thread> threads;
   for (unsigned w = 0; w < workers; ++w) {
@@ -49,8 +51,8 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
           clips[i] = std::make_shared<engine::AudioClip>(std::move(*clip));
         } else {
           const auto& e = std::get<synth::ScoreError>(rendered);
-          log.Warning("sound: " + scores[i].filename().string() + " line " +
-                      std::to_string(e.line) + ": " + e.message);
+          failures[i] = "sound: " + scores[i].filename().string() + " line " +
+                        std::to_string(e.line) + ": " + e.message;
         }
       }
     });

@@ -101,6 +101,28 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       if (!s)
         return bad("needs a number of seconds, for example --quit-after 75");
       options.quitAfter = *s;
+    } else if (arg == "--script" || arg == "--record" || arg == "--events") {
+      const auto v = value();
+      if (!v || v->empty())
+        return bad("needs a file name");
+      (arg == "--script"   ? options.script
+       : arg == "--record" ? options.record
+                           : options.events) = *v;
+    } else if (arg == "--autoplay") {
+      // The skill is only ever given inline (--autoplay=0.5), so a following argument stays one.
+      float skill = 0.7f;
+      if (inline_value) {
+        const auto s = ParsePositive(*inline_value);
+        if ((!s && *inline_value != "0") || (s && *s > 1.0))
+          return bad("SKILL must be from 0 to 1");
+        skill = s ? static_cast<float>(*s) : 0.0f;
+      }
+      options.autoplay = skill;
+    } else if (arg == "--panel") {
+      const auto v = value();
+      if (!v || v->empty())
+        return bad("needs a panel name, for example TimeModePanel");
+      options.panel = *v;
     } else if (arg == "--contact-sheet") {
       const auto v = value();
       if (!v || v->empty())
@@ -114,8 +136,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 }
 
 std::string HelpText() {
-  return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR]
-              [--screen WxH] [--window WxH] [--quit-after SECONDS] [--contact-sheet FILE]
+  return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
+       [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]] [--quit-after SECONDS]
+       [--panel NAME] [--contact-sheet FILE]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
 
@@ -125,7 +148,14 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --data-dir DIR       folder for best scores and settings (default: the XDG data folder)
   --screen WxH         the game's logical screen in pixels (default 1080x1920)
   --window WxH         the window's size (default 540x960; F11 toggles full screen)
+  --script FILE        play the input events of FILE: one "TIME VERB ARGS" a line, TIME in
+                       game seconds; verbs: press X Y [POINTER], release X Y [POINTER], tap X Y,
+                       click NAME, key back|a|s|d|f11, screenshot FILE, quit; '#' comments
+  --record FILE        write every input event, in the script form, for replaying with --script
+  --events FILE        write what happens (panels, ants, taps, scores, sounds...) as JSON Lines
+  --autoplay[=SKILL]   let the computer play, like a child would; SKILL from 0 to 1 (default 0.7)
   --quit-after SECONDS quit after that much game time
+  --panel NAME         start on that panel (TimeModePanel, HomePanel, ...) instead of the home one
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
   --help               this text
 )";

@@ -24,6 +24,11 @@ struct Options {
   Size window{540, 960};
   std::optional<double> quitAfter;
   std::optional<std::filesystem::path> contactSheet;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> events;
+  std::optional<float> autoplay;  // the skill, 0 to 1
+  std::optional<std::string> panel;
   bool help = false;
 };
 

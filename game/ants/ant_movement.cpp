@@ -177,7 +177,8 @@ void BaseAnts::destinationBaseAction() {
 void BaseAnts::stateMoveAction() {
   const int H = Screen().h;
   const engine::Vec2 start = transform().position().xy();
-  const float stopY = start.y - static_cast<float>(H / 4) - static_cast<float>(Rng().Range(0, H / 2));
+  const float stopY =
+      start.y - static_cast<float>(H / 4) - static_cast<float>(Rng().Range(0, H / 2));
   const float t = BaseWalkTime();
   const engine::Vec2 exit{start.x, -imageHeight * 0.5f};
   WalkTo({start.x, stopY}, t * 0.5f, 0.0f, kNoTurn, [this, t, exit] {

@@ -143,8 +143,8 @@ void GaintAnts::Anthurted() {
   tweens.Kill(group);
   // Both fades target this ant's own fade group and die with it, so `this` stays valid.
   tweens.Fade(group, kBlinkAlpha, kBlinkHalfSeconds).OnComplete([this] {
-    tween::TweenSystem::Current()
-        .Fade(fadeGroup(), 1.0f, kBlinkHalfSeconds)
-        .OnComplete([this] { currentStateOfAnt = AntState::kAntWalking; });
+    tween::TweenSystem::Current().Fade(fadeGroup(), 1.0f, kBlinkHalfSeconds).OnComplete([this] {
+      currentStateOfAnt = AntState::kAntWalking;
+    });
   });
 }

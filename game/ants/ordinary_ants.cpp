@@ -19,9 +19,11 @@ constexpr OrdinaryAntKind kMulticolor{
     AntType::MULTICOLOR_ANTS,
     200,
     100,
-    {"red_black_ant_1", {"red_black_ant_1", "red_black_ant_2", "red_black_ant_3"},
+    {"red_black_ant_1",
+     {"red_black_ant_1", "red_black_ant_2", "red_black_ant_3"},
      "red_black_ant_4"},
-    {"kids_ant_blue_1", {"kids_ant_blue_1", "kids_ant_blue_2", "kids_ant_blue_3"},
+    {"kids_ant_blue_1",
+     {"kids_ant_blue_1", "kids_ant_blue_2", "kids_ant_blue_3"},
      "kids_ant_blue_4"},
     {"ants_43", {"ants_43", "ants_51", "ants_52"}, "ants_13"},
 };
@@ -31,7 +33,8 @@ constexpr OrdinaryAntKind kOrange{
     100,
     100,
     {"orange_ant_1", {"orange_ant_1", "orange_ant_2", "orange_ant_3"}, "orange_ant_4"},
-    {"kids_ant_green_1", {"kids_ant_green_1", "kids_ant_green_2", "kids_ant_green_3"},
+    {"kids_ant_green_1",
+     {"kids_ant_green_1", "kids_ant_green_2", "kids_ant_green_3"},
      "kids_ant_green_4"},
     {"ants_59", {"ants_35", "ants_59", "ants_76"}, "ants_25"},
 };
@@ -41,7 +44,8 @@ constexpr OrdinaryAntKind kPurple{
     100,
     100,
     {"purple_ant_1", {"purple_ant_1", "purple_ant_2", "purple_ant_3"}, "purple_ant_4"},
-    {"kids_ant_purple_1", {"kids_ant_purple_1", "kids_ant_purple_2", "kids_ant_purple_3"},
+    {"kids_ant_purple_1",
+     {"kids_ant_purple_1", "kids_ant_purple_2", "kids_ant_purple_3"},
      "kids_ant_purple_4"},
     {"ants_34", {"ants_22", "ants_34", "ants_42"}, "ants_21"},
 };
@@ -51,7 +55,8 @@ constexpr OrdinaryAntKind kBlack{
     100,
     100,
     {"black_ant_1", {"black_ant_1", "black_ant_2", "black_ant_3"}, "black_ant_4"},
-    {"kids_ant_Yellow_1", {"kids_ant_Yellow_1", "kids_ant_Yellow_2", "kids_ant_Yellow_3"},
+    {"kids_ant_Yellow_1",
+     {"kids_ant_Yellow_1", "kids_ant_Yellow_2", "kids_ant_Yellow_3"},
      "kids_ant_Yellow_4"},
     {"ants_16", {"ants_15", "ants_16", "ants_24"}, "ants_14"},
 };
@@ -70,8 +75,7 @@ BlackYellowAnts::BlackYellowAnts() : OrdinaryAnts(kBlack) {}
 void OrdinaryAnts::ShowLook(const AntLook& look) {
   InitiWithImage(look.first);
   deathAnimName = look.death;
-  runAnimationSeq =
-      std::make_shared<std::vector<std::string>>(look.run.begin(), look.run.end());
+  runAnimationSeq = std::make_shared<std::vector<std::string>>(look.run.begin(), look.run.end());
 }
 
 void OrdinaryAnts::Initialize(AntMode antMode) {
@@ -104,9 +108,8 @@ void OrdinaryAnts::ChangeToKidAnt() {
   const bool wasRunning = animator->isPlaying();
   if (const SpriteManager* sprites = SpriteManager::Instance())
     animator->spriteAtlas = sprites->antAtlas;
-  animator->ChangeAnimation(
-      "run",
-      Korvel::SpriteAnimation("run", GlobalVariable::antAnimationSpeed, true, runAnimationSeq));
+  animator->ChangeAnimation("run", Korvel::SpriteAnimation("run", GlobalVariable::antAnimationSpeed,
+                                                           true, runAnimationSeq));
   if (wasRunning)
     PlayRunAnimation();
 }

@@ -6,6 +6,8 @@
 #include "game/gameplay/confetti.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_system.h"
@@ -66,6 +68,7 @@ void BaseGamePlay::StartTimeCountDown(int countDown) {
     return;
   }
   label->text = countDown == 0 ? "Tap!" : std::to_string(countDown);
+  GameEvent("countdown", {{"text", label->text}});
   currentStateOfGame = CurrentStateOfGame::kCountDowning;
   engine::FadeGroup* group = label->gameObject().GetComponent<engine::FadeGroup>();
   if (group == nullptr)
@@ -107,6 +110,7 @@ void BaseGamePlay::OnPointerPressed(const engine::PointerEvent& event) {
     return;
   }
   int sum = 0;
+  int hits = 0;
   // A copy: a hit can end an ant's life, and its callback edits the list.
   const std::vector<engine::Ref<engine::GameObject>> ants = allAnts;
   for (const engine::Ref<engine::GameObject>& ref : ants) {
@@ -116,6 +120,7 @@ void BaseGamePlay::OnPointerPressed(const engine::PointerEvent& event) {
       continue;
     const AntTapSummary summary = ant->HandleCollisionEvent(event.position);
     const engine::Vec2 at = object->transform().position().xy();
+    hits += summary.isTapped ? 1 : 0;
     if (summary.isKilled) {
       Tweens().Kill(object->transform());
       ant->OnKilled();
@@ -129,8 +134,25 @@ void BaseGamePlay::OnPointerPressed(const engine::PointerEvent& event) {
       DisplayMessage(ant->GetMessage(), MessageType::AntTapped, at);
     }
   }
-  totalPoint += sum;
+  if (GameEventsOn()) {
+    GameEvent("tap", {{"x", static_cast<double>(event.position.x)},
+                      {"y", static_cast<double>(event.position.y)},
+                      {"hits", static_cast<long long>(hits)},
+                      {"points", static_cast<long long>(sum)}});
+  }
+  AddPoints(sum);
   UpdateData(static_cast<float>(sum));
+}
+
+void BaseGamePlay::AddPoints(int points) {
+  SetScore(totalPoint + points);
+}
+
+void BaseGamePlay::SetScore(int total) {
+  const bool changed = total != totalPoint;
+  totalPoint = total;
+  if (changed)
+    GameEvent("score", {{"total", static_cast<long long>(totalPoint)}});
 }
 
 void BaseGamePlay::removeCurrentBigText() {
@@ -151,6 +173,9 @@ void BaseGamePlay::DisplayMessage(const std::string& message, MessageType msgTyp
     return;
   label->text = message;
   made->transform().SetPosition({pos.x, pos.y, 0.0f});
+  if (GameEventsOn()) {
+    GameEvent("message", {{"text", message}, {"type", std::string(EnumName(msgType))}});
+  }
   const bool big = msgType == MessageType::HighScore || msgType == MessageType::Combo ||
                    msgType == MessageType::GameOver;
   if (msgType == MessageType::HighScore && confettIPrefab) {

@@ -75,6 +75,9 @@ class BaseGamePlay : public Korvel::BasePanel {
 
   // The screen centre in whole pixels, where the big messages show.
   static engine::Vec2 ScreenCentre();
+  // Changes the score, reporting it to the event log.
+  void AddPoints(int points);
+  void SetScore(int total);
   // Adds the points of one hit to the tap's sum and to the combo counters.
   void CountHit(BaseAnts& ant, AntType type, int& sum);
 

@@ -1,5 +1,4 @@
-// The confetti burst of a new best score: waves of falling pieces for a few seconds, after which
-// the burst waits for its last piece to go and destroys itself.
+// The confetti burst of a new best score: waves of falling pieces that end in self-destruction.
 #pragma once
 
 #include "platform/engine/component.h"

@@ -1,5 +1,4 @@
-// The bonus clock of the timed mode: its ringing animation, its hit test, and stopping, pausing
-// and resuming its animation and tweens. Placing it and what a tap does are the mode's business.
+// The bonus clock of the timed mode: its ringing, its hit test, and its pause and resume.
 #pragma once
 
 #include "game/presentation/simple_sprite_animator.h"

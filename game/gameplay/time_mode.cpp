@@ -8,6 +8,7 @@
 #include "game/gameplay/time_bonus.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
+#include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
@@ -69,15 +70,17 @@ void TimeMode::InitializesGameVariables() {
   activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
   isGameStarted = false;
   gameTime = 60.0f;
-  if (engine::TextLabel* label = textTimeRemain.get())
+  if (engine::TextLabel* label = textTimeRemain.get()) {
     label->text = "01:00";
+    GameEvent("time_label", {{"text", label->text}});
+  }
   checkBonusClockPoints = 0;
   totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
   totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
   bossInterval = 30 + RandomGenerator().Range(0, 10);
   scoreLesserForTimeBonus = 15000;
   totalNoOfAntsKilledByTapping = 0;
-  totalPoint = 0;
+  SetScore(0);
 }
 
 void TimeMode::ClearBonusClocks() {
@@ -135,6 +138,7 @@ void TimeMode::OnFrame() {
 void TimeMode::StartGamePlay() {
   isGameStarted = true;
   currentStateOfGame = CurrentStateOfGame::kRunning;
+  GameEvent("game_started", {{"mode", std::string("TIME")}});
   StartRoutine("GameUpdate", GameUpdate(0.5));
   StartRoutine("GameTime", GameTime());
   StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
@@ -152,7 +156,10 @@ void TimeMode::UpdateTime() {
     label->text = "00:0" + number;
   } else if (gameTime < 60.0f) {
     label->text = "00:" + number;
+  } else {
+    return;
   }
+  GameEvent("time_label", {{"text", label->text}});
 }
 
 engine::Routine TimeMode::GameTime() {
@@ -165,7 +172,7 @@ engine::Routine TimeMode::GameTime() {
       co_return;
     if (++twoSecIndicator >= 2) {
       if (totalNoOfPointsCollectedInTwoSecByTappingSmallAnts >= 2000) {
-        totalPoint += 1000;
+        AddPoints(1000);
         DisplayMessage("Combo", MessageType::Combo, ScreenCentre());
         UpdateData(1000.0f);
       }
@@ -173,7 +180,7 @@ engine::Routine TimeMode::GameTime() {
       twoSecIndicator = 0;
     }
     if (totalNoOfPointsCollectedInOneSecByTappingAllAnts >= 1500) {
-      totalPoint += 2000;
+      AddPoints(2000);
       DisplayMessage("Super Combo", MessageType::Combo, ScreenCentre());
       UpdateData(2000.0f);
     }
@@ -299,11 +306,13 @@ void TimeMode::createTimeBonusIcon() {
   node.SetSize(node.size() * GlobalVariable::scaleFactor);
   const engine::Vec3 at{static_cast<float>(x), static_cast<float>(y), 0.0f};
   node.SetPosition(at);
+  GameEvent("bonus_clock", {{"state", std::string("shown")}});
   // The stay timer lives on the clock's node, so it pauses with the clock.
   Tweens()
       .Move(node, at, 0.0f)
       .SetDelay(static_cast<float>(timeBonusStayTime))
       .OnComplete([this, clock] {
+        GameEvent("bonus_clock", {{"state", std::string("expired")}});
         isTimeBonusAvailable = false;
         if (engine::GameObject* c = clock.get()) {
           Tweens().Kill(c->transform());
@@ -320,6 +329,7 @@ void TimeMode::OnPointerReleased(const engine::PointerEvent& event) {
     return;
   }
   clock->RemoveAllAction();
+  GameEvent("bonus_clock", {{"state", std::string("tapped")}});
   FlyClockToTimeDisplay(event.position);
   PlayOneShot("timebonusgaining");
   gameTime += 5.0f;
@@ -423,6 +433,9 @@ void TimeMode::GameOver() {
   GameOverPanel::currentGameOverSummary = GameOverSummary(GameOverType::TIME, totalPoint);
   if (totalPoint > GetHighScore())
     SetHighScore(totalPoint);
+  GameEvent("game_over", {{"mode", std::string("TIME")},
+                          {"score", static_cast<long long>(totalPoint)},
+                          {"best", static_cast<long long>(GetHighScore())}});
   StartRoutine("TakeScreenShot", TakeScreenShot());
   currentStateOfGame = CurrentStateOfGame::kGameOver;
   StopRoutine("GameUpdate");

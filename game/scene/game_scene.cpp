@@ -273,6 +273,11 @@ class SceneBuilder {
 
 }  // namespace
 
+bool SceneHasPanel(Korvel::PanelId id) {
+  return id == Korvel::PanelId::HomePanel || id == Korvel::PanelId::TimeModePanel ||
+         id == Korvel::PanelId::GameOverPanel;
+}
+
 void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,
                     const GameSceneOptions& options) {
   SceneBuilder(scene, assets).Build(options);

@@ -12,5 +12,8 @@ struct GameSceneOptions {
   Korvel::PanelId firstPanel = Korvel::PanelId::TimeModePanel;
 };
 
+// Whether the scene has a panel of that id (the ones the game can start on).
+bool SceneHasPanel(Korvel::PanelId id);
+
 void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,
                     const GameSceneOptions& options = {});

@@ -32,7 +32,8 @@ void BackgroundMovement::OnFirstFrame() {
 }
 
 void BackgroundMovement::ChangeBG() {
-  const int pick = engine::Engine::Current().random().Range(0, static_cast<int>(kBackgrounds.size()));
+  const int pick =
+      engine::Engine::Current().random().Range(0, static_cast<int>(kBackgrounds.size()));
   const SpriteManager* sprites = SpriteManager::Instance();
   if (sprites == nullptr)
     return;

@@ -1,5 +1,4 @@
-// Scrolls the timed mode's background endlessly upwards with two stacked copies of one picture,
-// and picks that picture at random.
+// Scrolls the timed mode's background endlessly with two stacked copies of one picture.
 #pragma once
 
 #include "platform/engine/component.h"

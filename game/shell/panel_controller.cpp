@@ -1,6 +1,8 @@
 // Panel lookup and the canvas measures.
 #include "game/shell/panel_controller.h"
 
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
 #include "platform/engine/scene_instance.h"
 
 namespace Korvel {
@@ -28,13 +30,33 @@ BasePanel* PanelController::FirstWithId(PanelId panelId) const {
 }
 
 void PanelController::OpenPanel(PanelId panelId) {
-  if (BasePanel* panel = FirstWithId(panelId))
-    panel->Open();
+  BasePanel* panel = FirstWithId(panelId);
+  if (panel == nullptr)
+    return;
+  const bool was_open = panel->gameObject().activeInHierarchy();
+  panel->Open();
+  if (!was_open && panel->gameObject().activeInHierarchy()) {
+    GameEvent("panel_opened", {{"panel", std::string(EnumName(panelId))}});
+  }
 }
 
 void PanelController::ClosePanel(PanelId panelId) {
-  if (BasePanel* panel = FirstWithId(panelId))
-    panel->Close();
+  BasePanel* panel = FirstWithId(panelId);
+  if (panel == nullptr)
+    return;
+  const bool was_open = panel->gameObject().activeInHierarchy();
+  panel->Close();
+  if (was_open)
+    GameEvent("panel_closed", {{"panel", std::string(EnumName(panelId))}});
+}
+
+void PanelController::OnFirstFrame() {
+  // The panels the scene starts with count as opened.
+  for (const auto& ref : basePanels) {
+    if (BasePanel* panel = ref.get(); panel != nullptr && panel->gameObject().activeInHierarchy()) {
+      GameEvent("panel_opened", {{"panel", std::string(EnumName(panel->panelId))}});
+    }
+  }
 }
 
 bool PanelController::IsPanelOpen(PanelId panelId) const {

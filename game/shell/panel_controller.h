@@ -23,6 +23,7 @@ class PanelController : public engine::Component {
   std::vector<engine::Ref<BasePanel>> basePanels;
 
   void OnCreated() override;
+  void OnFirstFrame() override;
 
   void OpenPanel(PanelId panelId);
   void ClosePanel(PanelId panelId);

@@ -1,5 +1,4 @@
-// Keeps a rect of the user interface inside the screen's safe area (clear of notches and
-// rounded corners) by setting its anchors each time it is activated.
+// Keeps a rect of the user interface inside the screen's safe area, clear of notches.
 #pragma once
 
 #include "platform/engine/component.h"

@@ -1,5 +1,4 @@
-// Sizes and places the top bar of a game from the canvas width: two score halves that keep
-// their picture's proportions, with the square pause button between them.
+// Sizes and places the top bar of a game (two score halves and the pause button) to the canvas.
 #pragma once
 
 #include "platform/engine/component.h"

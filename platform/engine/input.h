@@ -32,6 +32,9 @@ class Input {
   bool IsPointerDown(int pointer_id) const;
   std::size_t pointersDown() const { return down_.size(); }
 
+  // The events waiting for the next frame.
+  const std::vector<InputEvent>& queued() const { return queued_; }
+
   // Frame step 3: clears last frame's latches and hands over the queued events in order
   // (latching keys and tracking held pointers as it goes).
   std::vector<InputEvent> BeginFrame();

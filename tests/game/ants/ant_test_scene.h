@@ -56,9 +56,9 @@ class AntScene : public ::testing::Test {
       for (int i = 1; i <= 5; ++i)
         atlas->Add(MakeSprite(stem + "_" + std::to_string(i), size));
     };
-    for (const char* stem : {"red_ant", "red_black_ant", "orange_ant", "purple_ant", "black_ant",
-                             "kids_ant_red", "kids_ant_blue", "kids_ant_green", "kids_ant_purple",
-                             "kids_ant_Yellow"})
+    for (const char* stem :
+         {"red_ant", "red_black_ant", "orange_ant", "purple_ant", "black_ant", "kids_ant_red",
+          "kids_ant_blue", "kids_ant_green", "kids_ant_purple", "kids_ant_Yellow"})
       addFamily(stem, kAntSize);
     addFamily("big_ant", kBigSize);
     addFamily("giant_ant", kGiantSize);
@@ -150,9 +150,8 @@ inline ::testing::AssertionResult FitsChance(int count, int n, double p) {
   const double spread = 5.0 * std::sqrt(n * p * (1.0 - p));
   if (std::abs(count - expected) <= spread)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << count << " of " << n << " is off the chance " << p << " (expected " << expected
-         << " +- " << spread << ")";
+  return ::testing::AssertionFailure() << count << " of " << n << " is off the chance " << p
+                                       << " (expected " << expected << " +- " << spread << ")";
 }
 
 }  // namespace ant_test

@@ -8,6 +8,7 @@
 namespace {
 
 using ant_test::AntScene;
+using AntLifeTest = AntScene;
 using ant_test::Ends;
 using ant_test::SpriteName;
 
@@ -16,17 +17,18 @@ struct CircleCase {
   int screenWidth;
   engine::Vec2 offset;  // from the ant's centre, in pixels
   bool hit;
+  friend void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HitCircleTest : public AntScene, public ::testing::WithParamInterface<CircleCase> {
+class AntHitCircleTest : public AntScene, public ::testing::WithParamInterface<CircleCase> {
  protected:
-  HitCircleTest()
+  AntHitCircleTest()
       : AntScene({.screenWidth = GetParam().screenWidth,
                   .screenHeight = GetParam().screenWidth * 16 / 9}) {}
 };
 
 // A 60 x 80 rect has a diagonal of 100 canvas units, so the circle's radius is 50 units.
-TEST_P(HitCircleTest, PressWithinHalfTheScaledDiagonalHits) {
+TEST_P(AntHitCircleTest, PressWithinHalfTheScaledDiagonalHits) {
   const CircleCase& c = GetParam();
   BaseAnts& ant = Walker({500, 700}, /*underHolder=*/false);
   ant.transform().SetSize({60, 80});
@@ -36,7 +38,7 @@ TEST_P(HitCircleTest, PressWithinHalfTheScaledDiagonalHits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HitCircleTest,
+    Cases, AntHitCircleTest,
     ::testing::Values(CircleCase{"EdgeAtScale1", 1080, {30, 40}, true},
                       CircleCase{"JustOutsideAtScale1", 1080, {30, 40.01f}, false},
                       CircleCase{"EdgeAtScale2", 2160, {-60, 80}, true},
@@ -44,12 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CircleCase{"UnscaledEdgeIsInsideAtScale2", 2160, {0, -50.01f}, true}),
     [](const auto& info) { return info.param.name; });
 
-class ScaledCanvasTest : public AntScene {
+class AntScaledCanvasTest : public AntScene {
  protected:
-  ScaledCanvasTest() : AntScene({.screenWidth = 2160, .screenHeight = 3840}) {}
+  AntScaledCanvasTest() : AntScene({.screenWidth = 2160, .screenHeight = 3840}) {}
 };
 
-TEST_F(ScaledCanvasTest, CanvasUnitsBecomePixelsAndTheSpriteScaleMultipliesTheRect) {
+TEST_F(AntScaledCanvasTest, CanvasUnitsBecomePixelsAndTheSpriteScaleMultipliesTheRect) {
   GlobalVariable::scaleFactor = 1.5f;
   BaseAnts& ant = Adopt<RedAnts>(RedAnts::Create(AntMode::Time));
   EXPECT_EQ(ant.transform().size(), (engine::Vec2{80 * 1.5f, 120 * 1.5f}));
@@ -59,7 +61,7 @@ TEST_F(ScaledCanvasTest, CanvasUnitsBecomePixelsAndTheSpriteScaleMultipliesTheRe
   EXPECT_FLOAT_EQ(ant.foodLine(), 500);
 }
 
-TEST_F(AntScene, OnePressOverTwoAntsTapsEachWithItsOwnSound) {
+TEST_F(AntLifeTest, OnePressOverTwoAntsTapsEachWithItsOwnSound) {
   BaseAnts& red = Adopt<RedAnts>(RedAnts::Create(AntMode::Time), {300, 400});
   BaseAnts& big = Adopt<BigAnts>(BigAnts::Create(), {320, 410});
 
@@ -82,7 +84,7 @@ TEST_F(AntScene, OnePressOverTwoAntsTapsEachWithItsOwnSound) {
   EXPECT_EQ(Voices("splat2"), 1);
 }
 
-TEST_F(AntScene, KilledAntShowsItsDeathPictureFadesAndReportsOnce) {
+TEST_F(AntLifeTest, KilledAntShowsItsDeathPictureFadesAndReportsOnce) {
   BaseAnts& ant = Adopt<RedAnts>(RedAnts::Create(AntMode::Time));
   Ends ends;
   Watch(ant, ends);
@@ -95,8 +97,6 @@ TEST_F(AntScene, KilledAntShowsItsDeathPictureFadesAndReportsOnce) {
   auto* fade = object->GetComponent<engine::FadeGroup>();
 
   ant.OnKilled();
-  ant.OnKilled();
-  ant.RemoveAnt();  // a dying ant always ends through its fade
   EXPECT_EQ(ant.currentAntState, AntState::kInActive);
   EXPECT_EQ(SpriteName(*object->GetComponent<engine::Image>()), "red_ant_4");
   EXPECT_EQ(ant.transform().size(), ant_test::kRedDeathSize);
@@ -106,6 +106,9 @@ TEST_F(AntScene, KilledAntShowsItsDeathPictureFadesAndReportsOnce) {
   EXPECT_FLOAT_EQ(fade->alpha, 1.0f) << "the fade waits 0.1 s";
   Frames(15);
   EXPECT_NEAR(fade->alpha, 0.5f, 1e-4) << "linear over 0.5 s";
+  // Neither a second kill nor a removal touches a dying ant: it ends through its fade.
+  ant.OnKilled();
+  ant.RemoveAnt();
   Frames(14);
   EXPECT_EQ(ends.killed, 0);
   EXPECT_TRUE(object);
@@ -118,7 +121,7 @@ TEST_F(AntScene, KilledAntShowsItsDeathPictureFadesAndReportsOnce) {
   EXPECT_EQ(ends.killed, 1);
 }
 
-TEST_F(AntScene, PauseDuringTheDeathFadeNeitherHoldsTheFadeNorRestartsFrames) {
+TEST_F(AntLifeTest, PauseDuringTheDeathFadeNeitherHoldsTheFadeNorRestartsFrames) {
   BaseAnts& ant = Adopt<RedAnts>(RedAnts::Create(AntMode::Time));
   Ends ends;
   Watch(ant, ends);
@@ -134,7 +137,7 @@ TEST_F(AntScene, PauseDuringTheDeathFadeNeitherHoldsTheFadeNorRestartsFrames) {
   EXPECT_EQ(ends.killed, 1) << "0.6 s after the kill, paused or not";
 }
 
-TEST_F(AntScene, PauseHoldsTheWalkAPendingDelayAndTheFrames) {
+TEST_F(AntLifeTest, PauseHoldsTheWalkAPendingDelayAndTheFrames) {
   BaseAnts& ant = Adopt<RedAnts>(RedAnts::Create(AntMode::Time), {540, 1980});
   // The state walk: 2 s down, a 1 s stop (the second walk's delay), then 2 s down.
   ant.stateMoveAction();
@@ -151,7 +154,7 @@ TEST_F(AntScene, PauseHoldsTheWalkAPendingDelayAndTheFrames) {
   EXPECT_LT(ant.transform().position().y, stop.y);
 }
 
-TEST_F(AntScene, FoodLineEndsAWalkingAntInTheFirstFrameItsCentreIsBelow) {
+TEST_F(AntLifeTest, FoodLineEndsAWalkingAntInTheFirstFrameItsCentreIsBelow) {
   BaseAnts& ant = Walker({540, 800});
   Ends ends;
   Watch(ant, ends);
@@ -171,7 +174,7 @@ TEST_F(AntScene, FoodLineEndsAWalkingAntInTheFirstFrameItsCentreIsBelow) {
   EXPECT_EQ(ends.killed, 0);
 }
 
-TEST_F(AntScene, FoodLineIsStrictlyBelowAndWatchesOnlyWalkingAnts) {
+TEST_F(AntLifeTest, FoodLineIsStrictlyBelowAndWatchesOnlyWalkingAnts) {
   BaseAnts& onLine = Walker({100, 500});
   BaseAnts& dying = Walker({300, 900});
   BaseAnts& noLine = Walker({500, 10});
@@ -198,7 +201,7 @@ TEST_F(AntScene, FoodLineIsStrictlyBelowAndWatchesOnlyWalkingAnts) {
   EXPECT_EQ(noLineEnds.crossed, 1) << "it ends when its walk ends below the screen";
 }
 
-TEST_F(AntScene, RemovingAWalkingAntIsSilentAndStopsItsWalk) {
+TEST_F(AntLifeTest, RemovingAWalkingAntIsSilentAndStopsItsWalk) {
   BaseAnts& ant = Adopt<RedAnts>(RedAnts::Create(AntMode::Time));
   Ends ends;
   Watch(ant, ends);
@@ -214,7 +217,7 @@ TEST_F(AntScene, RemovingAWalkingAntIsSilentAndStopsItsWalk) {
   EXPECT_EQ(ends.crossed + ends.killed, 0);
 }
 
-TEST_F(AntScene, PropertiesLine) {
+TEST_F(AntLifeTest, PropertiesLine) {
   BigAnts::Create().GetComponent<BaseAnts>()->ShowProperties();
   const std::vector<std::string> lines = h.LinesAtLeast(engine::LogLevel::kInfo);
   ASSERT_FALSE(lines.empty());

@@ -179,9 +179,9 @@ TEST(ConfettiTest, PieceFallsSpinsFadesInAndOutAndGoesAfterOneSecond) {
   b.h.Step(6);  // 0.9 s
   const std::vector<engine::Vec3> final_angles = angles();
   for (std::size_t i = 0; i < wave.size(); ++i) {
-    for (auto [mid, end] : {std::pair{midway[i].x, final_angles[i].x},
-                            std::pair{midway[i].y, final_angles[i].y},
-                            std::pair{midway[i].z, final_angles[i].z}}) {
+    for (auto [mid, end] :
+         {std::pair{midway[i].x, final_angles[i].x}, std::pair{midway[i].y, final_angles[i].y},
+          std::pair{midway[i].z, final_angles[i].z}}) {
       EXPECT_EQ(end, std::floor(end));
       EXPECT_GE(end, 0.0f);
       EXPECT_LT(end, 360.0f);

@@ -1,0 +1,122 @@
+// The autoplay player.
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ants/base_ants.h"
+#include "game/gameplay/base_game_play.h"
+#include "game/gameplay/time_bonus.h"
+#include "platform/engine/button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/pointer_router.h"
+
+namespace app {
+
+namespace {
+
+// Where a menu screen's way onwards is, by the panel's object name.
+struct MenuStep {
+  const char* panel;
+  const char* button;
+};
+constexpr MenuStep kMenuSteps[] = {
+    {"PausePanel", "ButtonResume"},       {"HomePanel", "ButtonModes"},
+    {"ModesPanel", "ButtonTimeMode"},     {"SelectionPanel", "ButtonStart"},
+    {"GameOverPanel", "ButtonPlayAgain"},
+};
+
+bool OnScreen(engine::Vec2 p, const engine::Screen& screen) {
+  return p.x > 0 && p.y > 0 && p.x < screen.width() && p.y < screen.height();
+}
+
+}  // namespace
+
+Autoplay::Autoplay(float skill, std::uint64_t seed)
+    : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+
+std::vector<Autoplay::Target> Autoplay::FindTargets(engine::Engine& engine) const {
+  std::vector<Target> targets;
+  const engine::Screen& screen = engine.screen();
+  // A child keeps its finger off the buttons while it plays.
+  const auto free_ground = [&engine](engine::Vec2 p) {
+    const engine::GameObject* handler = engine::PointerRouter::HandlerAt(engine.scene(), p);
+    return handler == nullptr || handler->GetComponent<engine::Button>() == nullptr;
+  };
+  engine.scene().Walk([&](engine::GameObject& object) {
+    if (!object.activeSelf())
+      return false;
+    if (const auto* ant = object.GetComponent<BaseAnts>();
+        ant != nullptr && ant->currentAntState == AntState::kAntWalking && ant->_Health() > 0) {
+      const engine::Vec2 p = object.transform().position().xy();
+      if (OnScreen(p, screen) && free_ground(p))
+        targets.push_back({ant, p});
+    }
+    if (const auto* clock = object.GetComponent<TimeBonus>();
+        clock != nullptr && clock->isAnimatoinOn) {
+      targets.push_back({clock, object.transform().position().xy()});
+    }
+    return true;
+  });
+  return targets;
+}
+
+std::optional<engine::Vec2> Autoplay::MenuButton(engine::Engine& engine) const {
+  for (const MenuStep& step : kMenuSteps) {
+    engine::GameObject* panel = engine.scene().Find(step.panel);
+    if (panel == nullptr || !panel->activeInHierarchy())
+      continue;
+    if (engine::GameObject* button = panel->FindChild(step.button);
+        button != nullptr && button->activeInHierarchy()) {
+      return button->transform().position().xy();
+    }
+  }
+  return std::nullopt;
+}
+
+void Autoplay::Press(engine::Engine& engine, engine::Vec2 at) {
+  engine.input().QueuePointerDown(0, at);
+  pressed_at_ = at;
+  release_pending_ = true;
+}
+
+void Autoplay::BeforeFrame(engine::Engine& engine) {
+  if (release_pending_) {
+    engine.input().QueuePointerUp(0, pressed_at_);
+    release_pending_ = false;
+  }
+  const double now = engine.time().time();
+  std::vector<Target> targets = FindTargets(engine);
+  const double dt = engine.time().deltaTimeExact() > 0 ? engine.time().deltaTimeExact() : 1.0 / 60;
+  if (now >= next_action_) {
+    const float reaction = engine::Lerp(0.9f, 0.12f, skill_) * random_.Range(0.7f, 1.3f);
+    const std::optional<engine::Vec2> button = MenuButton(engine);
+    if (button && engine.scene().Find("PausePanel") != nullptr &&
+        engine.scene().Find("PausePanel")->activeInHierarchy()) {
+      Press(engine, *button);
+      next_action_ = now + 1.0;
+    } else if (!targets.empty()) {
+      const Target& target =
+          targets[static_cast<std::size_t>(random_.Range(0, static_cast<int>(targets.size())))];
+      // Aim where the target will be, from how far it moved in the last frame.
+      engine::Vec2 velocity{};
+      for (const Target& before : last_targets_) {
+        if (before.id == target.id)
+          velocity = (target.position - before.position) * (1.0f / dt);
+      }
+      const float miss = engine::Lerp(140.0f, 8.0f, skill_);
+      const engine::Vec2 aim = target.position + velocity * (skill_ * 0.05f) +
+                               engine::Vec2{random_.Range(-miss, miss), random_.Range(-miss, miss)};
+      Press(engine, aim);
+      next_action_ = now + reaction;
+    } else if (button) {
+      Press(engine, *button);
+      next_action_ = now + 1.5;
+    } else {
+      next_action_ = now + 0.2;
+    }
+  }
+  last_targets_ = std::move(targets);
+}
+
+}  // namespace app

@@ -1,0 +1,162 @@
+// Parsing and writing input scripts.
+#include "app/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+constexpr double kMaxTime = 24.0 * 3600.0;
+constexpr float kMaxCoordinate = 100000.0f;
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  return words;
+}
+
+template <class T>
+std::optional<T> Number(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end)
+    return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value))
+      return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptEvent>, ScriptError> ParseScript(std::string_view text) {
+  std::vector<ScriptEvent> events;
+  int line_number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_number;
+    if (const auto hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) {
+      if (end == text.size())
+        break;
+      continue;
+    }
+    const auto fail = [&](const std::string& why) { return ScriptError{line_number, why}; };
+    ScriptEvent e;
+    e.line = line_number;
+    const auto time = Number<double>(w[0]);
+    if (!time || *time < 0.0 || *time > kMaxTime)
+      return fail("the time '" + w[0] + "' is not a number of seconds");
+    e.time = *time;
+    if (w.size() < 2)
+      return fail("a verb must follow the time");
+    const std::string& verb = w[1];
+    const auto point = [&](bool pointer_allowed) -> std::optional<ScriptError> {
+      const std::size_t max_words = pointer_allowed ? 5 : 4;
+      if (w.size() < 4 || w.size() > max_words) {
+        return fail(verb + " takes X Y" + (pointer_allowed ? " [POINTER]" : ""));
+      }
+      const auto x = Number<float>(w[2]);
+      const auto y = Number<float>(w[3]);
+      if (!x || !y || std::abs(*x) > kMaxCoordinate || std::abs(*y) > kMaxCoordinate) {
+        return fail(verb + ": X and Y must be numbers of pixels");
+      }
+      e.x = *x;
+      e.y = *y;
+      if (w.size() == 5) {
+        const auto p = Number<int>(w[4]);
+        if (!p || *p < 0 || *p > 1000)
+          return fail(verb + ": POINTER must be 0 to 1000");
+        e.pointer = *p;
+      }
+      return std::nullopt;
+    };
+    if (verb == "press" || verb == "release") {
+      e.verb = verb == "press" ? ScriptEvent::Verb::kPress : ScriptEvent::Verb::kRelease;
+      if (auto error = point(true))
+        return *error;
+    } else if (verb == "tap") {
+      e.verb = ScriptEvent::Verb::kTap;
+      if (auto error = point(false))
+        return *error;
+    } else if (verb == "click" || verb == "key" || verb == "screenshot") {
+      if (w.size() != 3)
+        return fail(verb + " takes one argument");
+      e.argument = w[2];
+      if (verb == "click")
+        e.verb = ScriptEvent::Verb::kClick;
+      if (verb == "screenshot")
+        e.verb = ScriptEvent::Verb::kScreenshot;
+      if (verb == "key") {
+        e.verb = ScriptEvent::Verb::kKey;
+        if (e.argument != "back" && e.argument != "a" && e.argument != "s" && e.argument != "d" &&
+            e.argument != "f11") {
+          return fail("key takes back, a, s, d or f11");
+        }
+      }
+    } else if (verb == "quit") {
+      if (w.size() != 2)
+        return fail("quit takes nothing");
+      e.verb = ScriptEvent::Verb::kQuit;
+    } else {
+      return fail("unknown verb '" + verb + "'");
+    }
+    events.push_back(std::move(e));
+  }
+  return events;
+}
+
+std::variant<std::vector<ScriptEvent>, ScriptError> LoadScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    return ScriptError{0, "cannot read " + file.string()};
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str());
+}
+
+std::string FormatScriptEvent(const ScriptEvent& e) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.9f", e.time);
+  const auto point = [&](const char* verb) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s %s %.3f %.3f %d", time, verb, e.x, e.y, e.pointer);
+    return std::string(buffer);
+  };
+  switch (e.verb) {
+    case ScriptEvent::Verb::kPress:
+      return point("press");
+    case ScriptEvent::Verb::kRelease:
+      return point("release");
+    case ScriptEvent::Verb::kTap: {
+      char buffer[96];
+      std::snprintf(buffer, sizeof buffer, "%s tap %.3f %.3f", time, e.x, e.y);
+      return buffer;
+    }
+    case ScriptEvent::Verb::kClick:
+      return std::string(time) + " click " + e.argument;
+    case ScriptEvent::Verb::kKey:
+      return std::string(time) + " key " + e.argument;
+    case ScriptEvent::Verb::kScreenshot:
+      return std::string(time) + " screenshot " + e.argument;
+    case ScriptEvent::Verb::kQuit:
+      return std::string(time) + " quit";
+  }
+  return {};
+}
+
+}  // namespace app
