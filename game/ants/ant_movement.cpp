@@ -23,7 +23,7 @@ struct ScreenSize {
   int h;
 };
 
-ScreenSize Screen() {
+ScreenSize ScreenPixels() {
   const engine::Screen& screen = engine::Engine::Current().screen();
   return {screen.width(), screen.height()};
 }
@@ -64,7 +64,7 @@ void BaseAnts::WalkTo(engine::Vec2 target, float seconds, float delay, float hea
 }
 
 void BaseAnts::SetPosAndGenerateMovement() {
-  const auto [W, H] = Screen();
+  const auto [W, H] = ScreenPixels();
   engine::Random& rng = Rng();
   const int c = rng.Range(0, 15);
   actionPeriodIndex = c >= 6 ? 4 : c;
@@ -131,7 +131,7 @@ void BaseAnts::RandomAction() {
 }
 
 engine::Vec2 BaseAnts::GeneratePosition() {
-  const auto [W, H] = Screen();
+  const auto [W, H] = ScreenPixels();
   engine::Random& rng = Rng();
   const float w = imageWidth;
   const float h = imageHeight;
@@ -157,14 +157,14 @@ engine::Vec2 BaseAnts::GeneratePosition() {
 }
 
 void BaseAnts::GenerateDestination() {
-  const int W = Screen().w;
+  const int W = ScreenPixels().w;
   const float x = W * 0.125f + Rng().Range(0.0f, W * 0.75f);
   const int halfHeight = static_cast<int>(static_cast<int>(imageHeight) * 0.5f);
   destination = {x, -static_cast<float>(halfHeight)};
 }
 
 void BaseAnts::GenerateMovingSpeed() {
-  const int W = Screen().w;
+  const int W = ScreenPixels().w;
   destination = {W * 0.125f + Rng().Range(0.0f, W * 0.75f), -imageHeight * 0.5f};
 }
 
@@ -175,7 +175,7 @@ void BaseAnts::destinationBaseAction() {
 }
 
 void BaseAnts::stateMoveAction() {
-  const int H = Screen().h;
+  const int H = ScreenPixels().h;
   const engine::Vec2 start = transform().position().xy();
   const float stopY =
       start.y - static_cast<float>(H / 4) - static_cast<float>(Rng().Range(0, H / 2));
@@ -193,7 +193,7 @@ void BaseAnts::triangleMoveAction(bool isActionBack) {
     AntLifeEnded(AntKilledType::CrossBaseLine);
     return;
   }
-  const int W = Screen().w;
+  const int W = ScreenPixels().w;
   const float across = (isActionBack ? -kLegAcross : kLegAcross) * W;
   const engine::Vec2 leg{across, -kLegDown * W};
   const float heading = GlobalVariable::GetAngle(-leg.x, -leg.y);
@@ -202,7 +202,7 @@ void BaseAnts::triangleMoveAction(bool isActionBack) {
 }
 
 void BaseAnts::centerAndSplit() {
-  const auto [W, H] = Screen();
+  const auto [W, H] = ScreenPixels();
   togatherAtPointAndSplit({static_cast<float>(W / 2), static_cast<float>(H / 2)});
 }
 
@@ -216,7 +216,7 @@ void BaseAnts::togatherAtPointAndSplit(engine::Vec2 center) {
 }
 
 void BaseAnts::MenuDestinationBaseAction() {
-  const auto [W, H] = Screen();
+  const auto [W, H] = ScreenPixels();
   engine::Random& rng = Rng();
   engine::Vec2 target;
   switch (rng.Range(0, 4)) {

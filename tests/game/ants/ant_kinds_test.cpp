@@ -1,6 +1,7 @@
 // The ordinary kinds, the big ant and the random draw: statistics, looks and run animations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "game/ants/big_ants.h"

@@ -1,6 +1,7 @@
 // Where ants enter, where they head, and the timing and shape of each walking pattern.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -125,8 +126,10 @@ TEST_F(AntMovementTest, ZigZagStartsRightAndEndsWhereALegReachesTheBottomEdge) {
   Frames(2);
   EXPECT_NEAR(Euler(ant).z, 50.149f, 1e-2) << "faces down and to the right";
   Frames(38);  // a leg lasts T / 6
+  ASSERT_EQ(ends.crossed, 0);
   EXPECT_EQ(ant.transform().position().xy(), (Vec2{505, kLegDrop}));
   Frames(2);
+  ASSERT_EQ(ends.crossed, 0);
   EXPECT_NEAR(Euler(ant).z, -50.149f, 1e-2);
   Frames(37);
   EXPECT_EQ(ends.crossed, 0);
@@ -144,7 +147,12 @@ TEST_F(AntMovementTest, StateAntStopsInTheMiddleHalfForOneSecondThenLeavesStraig
     Watch(*ants.back(), ends[i]);
     ants.back()->stateMoveAction();
   }
+  // Every read of an ant first makes sure it has not ended (and been destroyed) early.
+  const auto allWalking = [&] {
+    return std::all_of(ends.begin(), ends.end(), [](const Ends& e) { return e.crossed == 0; });
+  };
   Frames(120);  // T / 2
+  ASSERT_TRUE(allWalking());
   std::vector<float> stops;
   for (int i = 0; i < kAnts; ++i) {
     const Vec2 p = ants[i]->transform().position().xy();
@@ -158,9 +166,11 @@ TEST_F(AntMovementTest, StateAntStopsInTheMiddleHalfForOneSecondThenLeavesStraig
       *std::max_element(stops.begin(), stops.end()) - *std::min_element(stops.begin(), stops.end()),
       kH / 4);
   Frames(60);
+  ASSERT_TRUE(allWalking());
   for (int i = 0; i < kAnts; ++i)
     EXPECT_EQ(ants[i]->transform().position().y, stops[i]) << "still at the stop after 1 s";
   Frames(1);
+  ASSERT_TRUE(allWalking());
   for (int i = 0; i < kAnts; ++i)
     EXPECT_LT(ants[i]->transform().position().y, stops[i]);
   Frames(119);
@@ -182,6 +192,7 @@ TEST_F(AntMovementTest, WalkTimesAreReadWhenEachLegOrPatternStarts) {
   Frames(20);
   GlobalVariable::gameSpeedVariance = 200;  // T from 4 s to 2 s
   Frames(20);
+  ASSERT_EQ(zigzagEnds.crossed, 0);
   EXPECT_EQ(zigzag.transform().position().xy(), (Vec2{505, kLegDrop}))
       << "the running leg keeps its 40 frames";
   Frames(300);
@@ -214,10 +225,13 @@ TEST_P(AntPatternTest, WalksToItsPointsFacingEachWalkAndEndsOnce) {
   EXPECT_NEAR(Euler(ant).z, GlobalVariable::GetAngle(along.x, along.y), 1e-3);
   if (c.twoWalks) {
     Frames(238);
+    ASSERT_EQ(ends.crossed, 0);
     ExpectNear(ant.transform().position().xy(), c.waypoint, "after T");
     Frames(6);
+    ASSERT_EQ(ends.crossed, 0);
     ExpectNear(ant.transform().position().xy(), c.waypoint, "waits 0.1 s");
     Frames(2);
+    ASSERT_EQ(ends.crossed, 0);
     const Vec2 second = c.waypoint - c.destination;
     EXPECT_NEAR(Euler(ant).z, GlobalVariable::GetAngle(second.x, second.y), 1e-3);
   }
@@ -307,6 +321,7 @@ TEST_F(AntMovementTest, ZeroSpeedDivisorAndZeroHeadingNeverPutNaNOnTheNode) {
   }
   EXPECT_EQ(zigzagEnds.crossed, 1) << "zero-length legs still reach the bottom";
   ASSERT_LT(frame, 6);
+  ASSERT_EQ(meetingEnds.crossed, 0);
   EXPECT_EQ(Euler(meeting).z, 30) << "a turn towards NaN keeps the rotation";
   EXPECT_EQ(meeting.transform().position().xy(), (Vec2{300, 400})) << "in its 0.1 s wait";
   Frames(10);

@@ -103,15 +103,16 @@ TEST_F(AntLifeTest, KilledAntShowsItsDeathPictureFadesAndReportsOnce) {
   EXPECT_FALSE(ant.animator->isPlaying());
 
   Frames(6);
+  ASSERT_TRUE(object);
   EXPECT_FLOAT_EQ(fade->alpha, 1.0f) << "the fade waits 0.1 s";
   Frames(15);
+  ASSERT_TRUE(object);
   EXPECT_NEAR(fade->alpha, 0.5f, 1e-4) << "linear over 0.5 s";
   // Neither a second kill nor a removal touches a dying ant: it ends through its fade.
   ant.OnKilled();
   ant.RemoveAnt();
   Frames(14);
   EXPECT_EQ(ends.killed, 0);
-  EXPECT_TRUE(object);
   Frames(1);
   EXPECT_EQ(ends.killed, 1);
   EXPECT_EQ(ends.crossed, 0);
@@ -132,6 +133,7 @@ TEST_F(AntLifeTest, PauseDuringTheDeathFadeNeitherHoldsTheFadeNorRestartsFrames)
   ant.ResumeAnt();
   EXPECT_FALSE(ant.animator->isPlaying());
   Frames(10);
+  ASSERT_EQ(ends.killed, 0);
   EXPECT_EQ(SpriteName(*ant.gameObject().GetComponent<engine::Image>()), "red_ant_4");
   Frames(6);
   EXPECT_EQ(ends.killed, 1) << "0.6 s after the kill, paused or not";
@@ -139,6 +141,8 @@ TEST_F(AntLifeTest, PauseDuringTheDeathFadeNeitherHoldsTheFadeNorRestartsFrames)
 
 TEST_F(AntLifeTest, PauseHoldsTheWalkAPendingDelayAndTheFrames) {
   BaseAnts& ant = Adopt<RedAnts>(RedAnts::Create(AntMode::Time), {540, 1980});
+  Ends ends;
+  Watch(ant, ends);
   // The state walk: 2 s down, a 1 s stop (the second walk's delay), then 2 s down.
   ant.stateMoveAction();
   Frames(150);
@@ -149,6 +153,7 @@ TEST_F(AntLifeTest, PauseHoldsTheWalkAPendingDelayAndTheFrames) {
   ant.ResumeAnt();
   EXPECT_TRUE(ant.animator->isPlaying());
   Frames(30);
+  ASSERT_EQ(ends.crossed, 0);
   EXPECT_EQ(ant.transform().position().xy(), stop) << "the delay ran only while playing";
   Frames(1);
   EXPECT_LT(ant.transform().position().y, stop.y);
@@ -187,10 +192,10 @@ TEST_F(AntLifeTest, FoodLineIsStrictlyBelowAndWatchesOnlyWalkingAnts) {
   dying.OnKilled();
   dying.transform().SetPosition({300, 100, 0});
   Frames(60);
-  EXPECT_EQ(onLineEnds.crossed, 0);
+  ASSERT_EQ(onLineEnds.crossed, 0);
   EXPECT_EQ(dyingEnds.crossed, 0) << "a killed ant never also takes food";
   EXPECT_EQ(dyingEnds.killed, 1);
-  EXPECT_EQ(noLineEnds.crossed, 0) << "line 0 switches the watch off";
+  ASSERT_EQ(noLineEnds.crossed, 0) << "line 0 switches the watch off";
 
   onLine.transform().SetPosition({100, 499.9f, 0});
   noLine.destination = {500, -50};

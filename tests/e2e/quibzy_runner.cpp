@@ -1,0 +1,93 @@
+// Spawning the program and reading its event log.
+#include "tests/e2e/quibzy_runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+
+extern char** environ;
+
+namespace e2e {
+
+std::vector<nlohmann::json> RunResult::Named(const std::string& name) const {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : events) {
+    if (e.value("event", "") == name)
+      out.push_back(e);
+  }
+  return out;
+}
+
+nlohmann::json RunResult::First(const std::string& name, const std::string& key,
+                                const nlohmann::json& value) const {
+  for (const auto& e : events) {
+    if (e.value("event", "") != name)
+      continue;
+    if (key.empty() || (e.contains(key) && e[key] == value))
+      return e;
+  }
+  return nullptr;
+}
+
+Workspace::Workspace() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("quibzy-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+Workspace::~Workspace() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path Workspace::Script(const std::string& text) const {
+  static std::atomic<int> counter{0};
+  const auto file = path_ / ("script-" + std::to_string(counter++) + ".txt");
+  std::ofstream(file) << text;
+  return file;
+}
+
+RunResult RunQuibzy(const Workspace& workspace, std::vector<std::string> args,
+                    const std::string& events_name) {
+  const std::filesystem::path events = workspace.File(events_name);
+  std::vector<std::string> argv_text{QUIBZY_BINARY, "--headless",
+                                     "--data-dir",  (workspace.path() / "data").string(),
+                                     "--events",    events.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  RunResult run;
+  pid_t child = 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The program's own warnings go to a file beside the log, not into the test output.
+  const std::string stderr_file = (workspace.path() / (events_name + ".stderr")).string();
+  posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
+    return run;
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+  std::ifstream in(events);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+    if (!e.is_discarded())
+      run.events.push_back(std::move(e));
+  }
+  return run;
+}
+
+}  // namespace e2e
