@@ -3,6 +3,9 @@
 #include <limits>
 
 #include "game/ants/base_ants.h"
+
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_system.h"
@@ -63,7 +66,7 @@ void BaseAnts::WalkTo(engine::Vec2 target, float seconds, float delay, float hea
       .OnComplete(std::move(then));
 }
 
-void BaseAnts::SetPosAndGenerateMovement() {
+AntAction BaseAnts::StartEntryPattern() {
   const auto [W, H] = ScreenPixels();
   engine::Random& rng = Rng();
   const int c = rng.Range(0, 15);
@@ -76,23 +79,24 @@ void BaseAnts::SetPosAndGenerateMovement() {
     case 0:
       place({W * 0.125f + rng.Range(0.0f, W * 0.75f), topY});
       stateMoveAction();
-      return;
+      return AntAction::stateAction;
     case 1:
       place({W * 0.1f + rng.Range(0.0f, W - W * 0.5f), topY});
       GenerateDestination();
       triangleMoveAction(false);
-      return;
+      return AntAction::triangleAction;
     case 2:
     case 3: {
       // The rect's width in canvas units, not scaled to pixels.
       const float rw = transform().width();
       place({rw + static_cast<float>(rng.Range(0, static_cast<int>(W - rw))), topY});
       GenerateDestination();
-      if (c == 2)
+      if (c == 2) {
         centerAndSplit();
-      else
-        destinationBaseAction();
-      return;
+        return AntAction::centerAction;
+      }
+      destinationBaseAction();
+      return AntAction::destinationBase;
     }
     case 5: {
       place(GeneratePosition());
@@ -100,11 +104,23 @@ void BaseAnts::SetPosAndGenerateMovement() {
       const float meetX = static_cast<float>(rng.Range(0, 3 * W / 4) + W / 4);
       const float meetY = static_cast<float>(rng.Range(0, 3 * H / 4) + H / 4);
       togatherAtPointAndSplit({meetX, meetY});
-      return;
+      return AntAction::togatherAtPoint;
     }
     default:
       RandomAction();
-      return;
+      return currentAction;
+  }
+}
+
+void BaseAnts::SetPosAndGenerateMovement() {
+  const AntAction pattern = StartEntryPattern();
+  if (GameEventsOn()) {
+    const engine::Vec3 at = transform().position();
+    GameEvent("ant_spawned", {{"kind", std::string(EnumName(_type))},
+                              {"look", std::string(look_)},
+                              {"pattern", std::string(EnumName(pattern))},
+                              {"x", static_cast<double>(at.x)},
+                              {"y", static_cast<double>(at.y)}});
   }
 }
 
@@ -234,6 +250,13 @@ void BaseAnts::MenuDestinationBaseAction() {
       break;
   }
   const engine::Vec2 from = transform().position().xy();
+  if (GameEventsOn()) {
+    GameEvent("ant_spawned", {{"kind", std::string(EnumName(_type))},
+                              {"look", std::string(look_)},
+                              {"pattern", std::string("menu")},
+                              {"x", static_cast<double>(from.x)},
+                              {"y", static_cast<double>(from.y)}});
+  }
   WalkTo(target, BaseWalkTime() * 0.7f, 0.0f, HeadingOf(from, target),
          [this] { AntLifeEnded(AntKilledType::CrossBaseLine); });
 }

@@ -1,6 +1,9 @@
 // The ant's life: making and sizing it, taps, death, the food-line watch, pause and removal.
 #include "game/ants/base_ants.h"
 
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -184,10 +187,15 @@ void BaseAnts::AntLifeEnded(AntKilledType killedType) {
   // A copy: the owner may reassign its callbacks while being told.
   const AntCallback callback =
       killedType == AntKilledType::ByTap ? killedByTap : removeAfterBaseLine;
+  ReportEnd(killedType == AntKilledType::ByTap ? "tap" : "baseline");
   if (callback)
     callback(self);
   KillMovement();
   engine::Engine::Current().scene().Destroy(self);
+}
+
+void BaseAnts::ReportEnd(const char* how) const {
+  GameEvent("ant_ended", {{"kind", std::string(EnumName(_type))}, {"how", std::string(how)}});
 }
 
 void BaseAnts::RemoveAnt() {
@@ -197,6 +205,7 @@ void BaseAnts::RemoveAnt() {
   currentAntState = AntState::kInActive;
   StopAllRoutines();
   KillMovement();
+  ReportEnd("removed");
   engine::Engine::Current().scene().Destroy(gameObject());
 }
 

@@ -98,6 +98,8 @@ class BaseAnts : public engine::Component {
   AntType _Type() const { return _type; }
   void _Type(AntType v) { _type = v; }
   int actionPeriod() const { return actionPeriodIndex; }
+  // Which pictures the ant wears: "normal", "kids" or "alternative".
+  const char* look() const { return look_; }
   float foodLine() const { return foodBaseLine; }
 
   void OnFrame() override;
@@ -112,9 +114,13 @@ class BaseAnts : public engine::Component {
   void Turn(float angle);
   // Kills every tween on the ant's own node (its walks and turns).
   void KillMovement();
+  void SetLook(const char* look) { look_ = look; }
 
  private:
   void GenerateMovingSpeed();
+  // Places the ant and starts its walk; returns the pattern it walks.
+  AntAction StartEntryPattern();
+  void ReportEnd(const char* how) const;
   void WalkTo(engine::Vec2 target, float seconds, float delay, float heading,
               std::function<void()> then);
 
@@ -126,4 +132,5 @@ class BaseAnts : public engine::Component {
   AntType _type = AntType::RED_ANTS;
   int actionPeriodIndex = 0;
   float foodBaseLine = 0.0f;
+  const char* look_ = "normal";
 };

@@ -43,6 +43,7 @@ engine::GameObject& GaintAnts::Create(AntMode antMode) {
 
 void GaintAnts::Initialize(AntMode antMode) {
   const bool kids = antMode == AntMode::Kid;
+  SetLook(kids ? "kids" : "normal");
   if (kids) {
     InitiWithImage("kid_gaint_ant_1");
     deathAnimName = "kid_gaint_ant_4";

@@ -80,6 +80,7 @@ void OrdinaryAnts::ShowLook(const AntLook& look) {
 
 void OrdinaryAnts::Initialize(AntMode antMode) {
   const bool kids = antMode == AntMode::Kid;
+  SetLook(kids ? "kids" : "normal");
   ShowLook(kids ? kind_.kids : kind_.normal);
   _Speed(GlobalVariable::normalAntSpeed * (kids ? kKidsSpeedMultiple : 1.0f));
   _Lives(1.0f);
@@ -101,6 +102,7 @@ void OrdinaryAnts::LoadAnimation() {
 }
 
 void OrdinaryAnts::ChangeToKidAnt() {
+  SetLook("alternative");
   ShowLook(kind_.alternative);
   if (animator == nullptr)
     return;

@@ -1,6 +1,8 @@
 // The confetti burst: its waves, its pieces and the watch that ends it.
 #include "game/gameplay/confetti.h"
 
+#include "game/shell/game_events.h"
+
 #include "game/presentation/sprite_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fade_group.h"
@@ -55,10 +57,12 @@ engine::Routine Confetti::checkActiveUpdate() {
   StopRoutine("checkActiveUpdate");
   isActive = false;
   tween::TweenSystem::Current().Kill(transform());
+  GameEvent("confetti", {{"pieces", static_cast<long long>(piecesMade)}});
   gameObject().scene()->Destroy(gameObject());
 }
 
 void Confetti::CreateConfetti() {
+  ++piecesMade;
   engine::Engine& engine = engine::Engine::Current();
   engine::Random& random = engine.random();
   const int width = engine.screen().width();

@@ -21,6 +21,7 @@ class Confetti : public engine::Component {
   engine::Routine checkActiveUpdate();
 
   float currentTime = 0.0f;
+  int piecesMade = 0;
   float perCallTime = 0.2f;
   bool isActive = true;
 };

@@ -33,6 +33,7 @@ TEST(TimedGameTest, TimelineFromTheCountdownToTheResultScreen) {
   for (int i = 0; i < 4; ++i)
     EXPECT_NEAR(T(countdown[i]), 0.3 + i, 0.02);
   EXPECT_NEAR(T(run.First("game_started")), 4.3, 0.02);
+  EXPECT_NEAR(T(run.First("ant_spawned")), 4.8, 0.02) << "the first ant 0.5 s after the start";
   EXPECT_NEAR(T(run.First("time_label", "text", "00:59")), 5.3, 0.02);
   const json over = run.First("game_over");
   ASSERT_FALSE(over.is_null());

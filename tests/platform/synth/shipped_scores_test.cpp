@@ -193,12 +193,18 @@ TEST(ShippedScoresTest, MusicLoopsWithoutAClick) {
     const engine::AudioClip* clip = Clip(sound.name);
     if (!sound.music || clip == nullptr)
       continue;
+    // Without `loop` a piece ends in its tails and plays round with a gap in the beat.
+    auto parsed = ParseScore(ReadScore(sound.name));
+    ASSERT_TRUE(std::holds_alternative<Score>(parsed)) << sound.name;
+    EXPECT_TRUE(std::get<Score>(parsed).loop) << sound.name;
     for (int channel = 0; channel < clip->channels; ++channel) {
       const std::vector<std::int16_t> s = testing::Channel(*clip, channel);
       const std::size_t near = testing::Frame(0.01);
       ASSERT_GT(s.size(), 2 * near);
-      const int before = testing::LargestStep({s.end() - static_cast<std::ptrdiff_t>(near), s.end()});
-      const int after = testing::LargestStep({s.begin(), s.begin() + static_cast<std::ptrdiff_t>(near)});
+      const auto span = static_cast<std::ptrdiff_t>(near);
+      const int before = testing::LargestStep(std::vector<std::int16_t>(s.end() - span, s.end()));
+      const int after =
+          testing::LargestStep(std::vector<std::int16_t>(s.begin(), s.begin() + span));
       EXPECT_LE(std::abs(s.front() - s.back()), std::max(before, after))
           << sound.name << " channel " << channel;
     }
