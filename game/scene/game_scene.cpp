@@ -2,6 +2,9 @@
 // and sets their values.
 #include "game/scene/game_scene.h"
 
+#include <set>
+#include <string>
+
 #include "game/gameplay/confetti.h"
 #include "game/gameplay/time_bonus.h"
 #include "game/gameplay/time_mode.h"
@@ -269,6 +272,7 @@ class SceneBuilder {
 
   engine::Scene& scene_;
   const SceneAssets& assets_;
+  mutable std::set<std::string> warned_;
 };
 
 }  // namespace

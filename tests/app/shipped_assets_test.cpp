@@ -1,0 +1,102 @@
+// The shipped art and sound hold every picture and sound the game asks for, in code and in the
+// scene, and the scene built from them names nothing that is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/asset_library.h"
+#include "game/scene/game_scene.h"
+#include "platform/testing/harness.h"
+
+namespace {
+
+const std::filesystem::path kAssets =
+    std::filesystem::path(__FILE__).parent_path() / "../../assets";
+
+class ShippedAssetsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, 0.25f, log));
+    warnings_ = log.CountAtLeast(engine::LogLevel::kWarning);
+  }
+  static void TearDownTestSuite() { assets_.reset(); }
+  static bool Loose(const std::string& name) {
+    for (const auto& s : assets_->scene.looseSprites) {
+      if (s->name == name)
+        return true;
+    }
+    return false;
+  }
+
+  static inline std::unique_ptr<app::LoadedAssets> assets_;
+  static inline std::size_t warnings_ = 0;
+};
+
+TEST_F(ShippedAssetsTest, LoadWithoutAWarning) {
+  EXPECT_EQ(warnings_, 0u);
+}
+
+TEST_F(ShippedAssetsTest, EveryAntPictureTheCodeAsksFor) {
+  std::vector<std::string> names;
+  for (const char* kind : {"red_ant_", "red_black_ant_", "orange_ant_", "purple_ant_", "black_ant_",
+                           "big_ant_", "kids_ant_red_", "kids_ant_blue_", "kids_ant_green_",
+                           "kids_ant_purple_", "kids_ant_Yellow_", "kid_gaint_ant_"}) {
+    for (int i = 1; i <= 4; ++i)
+      names.push_back(kind + std::to_string(i));
+  }
+  for (int i = 1; i <= 5; ++i)
+    names.push_back("giant_ant_" + std::to_string(i));
+  for (int n : {13, 14, 15, 16, 21, 22, 23, 24, 25, 32, 34, 35, 42, 43, 46, 47, 51, 52, 59, 76}) {
+    names.push_back("ants_" + std::to_string(n));
+  }
+  for (int i = 1; i <= 3; ++i)
+    names.push_back("clock_" + std::to_string(i));
+  for (const std::string& name : names) {
+    EXPECT_NE(assets_->scene.antAtlas->Get(name), nullptr) << name;
+  }
+}
+
+TEST_F(ShippedAssetsTest, EveryLoosePictureTheCodeAsksFor) {
+  std::vector<std::string> names{"ConfettiImage", "life-bar-1", "life-bar-2"};
+  for (int i = 1; i <= 3; ++i) {
+    for (const char* prefix : {"time-bg-", "survivals-bg-", "kids-bg-"}) {
+      names.push_back(prefix + std::to_string(i));
+    }
+    for (int stage = 1; stage <= 10; ++stage) {
+      names.push_back("survivals-food-" + std::to_string(i) + "-" + std::to_string(stage));
+    }
+    for (int stage = 1; stage <= 6; ++stage) {
+      names.push_back("kids-food-" + std::to_string(i) + "-" + std::to_string(stage));
+    }
+  }
+  for (const std::string& name : names)
+    EXPECT_TRUE(Loose(name)) << name;
+}
+
+TEST_F(ShippedAssetsTest, EverySoundTheGamePlays) {
+  std::vector<std::string> names{"button", "menu-bg",         "scoreboard", "highscore",
+                                 "splat1", "splat2",          "splat3",     "bite",
+                                 "tiktik", "timebonusgaining"};
+  for (int i = 1; i <= 3; ++i) {
+    names.push_back("survivals-music-" + std::to_string(i));
+    names.push_back("kids-music-" + std::to_string(i));
+  }
+  for (const std::string& name : names) {
+    bool found = false;
+    for (const auto& clip : assets_->scene.clips)
+      found = found || clip->name == name;
+    EXPECT_TRUE(found) << name;
+  }
+}
+
+TEST_F(ShippedAssetsTest, TheSceneNamesNoMissingPicture) {
+  engine::testing::Harness h;
+  BuildGameScene(h.scene(), assets_->scene);
+  EXPECT_EQ(h.LinesAtLeast(engine::LogLevel::kWarning), std::vector<std::string>{});
+}
+
+}  // namespace
