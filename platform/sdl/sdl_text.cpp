@@ -57,10 +57,11 @@ std::optional<std::filesystem::path> FindGameFont(std::string* error) {
       *error = "fontconfig could not start";
     return std::nullopt;
   }
+  // fontconfig stays initialised: the SVG renderer uses it too, for text in drawings, and
+  // finalising it under that renderer aborts.
   std::optional<std::filesystem::path> path = Match("Andika");
   if (!path)
     path = Match("DejaVu Sans");
-  FcFini();
   if (!path && error != nullptr) {
     *error = "neither Andika Bold nor DejaVu Sans Bold is installed (Debian: fonts-sil-andika)";
   }

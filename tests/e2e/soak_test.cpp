@@ -16,8 +16,8 @@ TEST(SoakTest, TwoHundredGames) {
   if (const char* env = std::getenv("QUIBZY_SOAK_GAMES"))
     games = std::max(1, std::atoi(env));
   // One round (countdown, a minute of play, the closing sequence, the result screen and back)
-  // takes about 72 s of game time, more when bonus clocks are caught.
-  const std::string seconds = std::to_string(games * 90 + 10);
+  // takes 72 s of game time, up to two minutes when a good player catches many bonus clocks.
+  const std::string seconds = std::to_string(games * 125 + 10);
   std::vector<std::future<RunResult>> players;
   std::vector<std::unique_ptr<Workspace>> workspaces;
   for (int i = 0; i < 4; ++i) {
