@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <variant>
@@ -79,15 +80,20 @@ std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
                         engine::Log& log) {
   LoadedAssets out;
+  // The sounds render while the art rasterises: the two share nothing.
+  auto sounds = std::async(std::launch::async, [&folder, &log] {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<engine::AudioClipRef> clips = LoadSounds(folder / "sound", log);
+    return std::make_pair(std::move(clips), SecondsSince(start));
+  });
   const auto start = std::chrono::steady_clock::now();
   sdl::LoadedArt art = sdl::LoadArt(folder / "art" / "manifest.json", pixels_per_unit, log);
   out.artSeconds = SecondsSince(start);
   out.scene.antAtlas = std::make_shared<engine::SpriteAtlas>(std::move(art.ants));
   out.scene.looseSprites = std::move(art.loose);
-
-  const auto sound_start = std::chrono::steady_clock::now();
-  out.scene.clips = LoadSounds(folder / "sound", log);
-  out.soundSeconds = SecondsSince(sound_start);
+  auto [clips, seconds] = sounds.get();
+  out.scene.clips = std::move(clips);
+  out.soundSeconds = seconds;
   return out;
 }
 
