@@ -154,6 +154,27 @@ TEST_F(TimeModeTest, ClockStaysFourSecondsOfRunningPlayAndTapAddsFive) {
   EXPECT_FALSE(mode().isTimeBonusAvailable);
 }
 
+TEST_F(TimeModeTest, BonusSecondsAboveAMinuteLeaveTheLabelUntilTheClockFallsBelow) {
+  StartGame();
+  mode().gameTime = 57.0f;
+  mode().UpdateTime();
+  mode().UpdateData(15000.0f);
+  ASSERT_TRUE(mode().timeBonus);
+  const engine::Vec2 at = mode().timeBonus->transform().position().xy();
+  h.Press(at);
+  h.Step();
+  h.Release(at);
+  h.Step();
+  EXPECT_FLOAT_EQ(mode().gameTime, 62.0f);
+  EXPECT_EQ(TimeLabel(), "00:57");
+  std::vector<std::string> labels;
+  for (int i = 0; i < 3; ++i) {
+    h.StepSeconds(1.0);
+    labels.push_back(TimeLabel());
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"00:57", "00:57", "00:59"}));
+}
+
 TEST_F(TimeModeTest, PauseDuringTheCountdownRestartsItAtThree) {
   h.StepSeconds(1.5);
   EXPECT_EQ(Countdown(), "2");
