@@ -268,6 +268,9 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     engine.SetRenderer(std::make_unique<engine::OnDemandRenderer>(std::move(headless)));
   }
 
+  // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvas scales
+  // with the screen width) times the target's pixels per screen pixel.
+  pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log());
   engine.log().Info(
       "assets: " +

@@ -16,16 +16,18 @@ TEST(SoakTest, TwoHundredGames) {
   if (const char* env = std::getenv("QUIBZY_SOAK_GAMES"))
     games = std::max(1, std::atoi(env));
   // One round (countdown, a minute of play, the closing sequence, the result screen and back)
-  // takes 72 s of game time, up to two minutes when a good player catches many bonus clocks.
-  const std::string seconds = std::to_string(games * 125 + 10);
+  // takes 72 s of game time, and up to about 100 s for the best of these players, who catches
+  // many bonus clocks. A small screen keeps the sanitiser build's drawing of end pictures cheap.
+  const std::string seconds = std::to_string(games * 110 + 10);
   std::vector<std::future<RunResult>> players;
   std::vector<std::unique_ptr<Workspace>> workspaces;
   for (int i = 0; i < 4; ++i) {
     workspaces.push_back(std::make_unique<Workspace>());
     Workspace& w = *workspaces.back();
     players.push_back(std::async(std::launch::async, [&w, i, seconds] {
-      return RunQuibzy(w, {"--seed", std::to_string(100 + i),
-                           "--autoplay=" + std::to_string(0.2 + 0.2 * i), "--quit-after", seconds});
+      return RunQuibzy(w, {"--seed", std::to_string(100 + i), "--screen", "540x960",
+                           "--autoplay=" + std::to_string(0.2 + 0.15 * i), "--quit-after",
+                           seconds});
     }));
   }
   for (int i = 0; i < 4; ++i) {
