@@ -2,6 +2,7 @@
 #include "game/gameplay/base_game_play.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "game/gameplay/confetti.h"
 #include "game/menus/game_over_panel.h"
@@ -367,6 +368,73 @@ void BaseGamePlay::OnClick_MainMenuButton() {
   StopMusic();
   PlayOneShot("button");
   ClosePanelWithTransition(Korvel::PanelId::HomePanel, [this] { killAllAnt(); });
+}
+
+void BaseGamePlay::CountDownAfterFadeIn() {
+  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning)
+    return;
+  ClearCountdown();
+  StartTimeCountDown(3);
+}
+
+void BaseGamePlay::ClearCountdown() {
+  if (engine::TextLabel* label = startTimeCounter.get()) {
+    if (auto* group = label->gameObject().GetComponent<engine::FadeGroup>())
+      Tweens().Kill(*group);
+  }
+}
+
+void BaseGamePlay::EvaluateCombos() {
+  if (++twoSecIndicator >= 2) {
+    if (totalNoOfPointsCollectedInTwoSecByTappingSmallAnts >= 2000) {
+      AddPoints(1000);
+      DisplayMessage("Combo", MessageType::Combo, ScreenCentre());
+      UpdateData(1000.0f);
+    }
+    totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
+    twoSecIndicator = 0;
+  }
+  if (totalNoOfPointsCollectedInOneSecByTappingAllAnts >= 1500) {
+    AddPoints(2000);
+    DisplayMessage("Super Combo", MessageType::Combo, ScreenCentre());
+    UpdateData(2000.0f);
+  }
+  totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
+}
+
+void BaseGamePlay::ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints) {
+  engine::TextLabel* label = textScore.get();
+  if (label == nullptr)
+    return;
+  if (incrementCount <= 0) {
+    Tweens().Scale(label->transform(), {1, 1, 1}, 0.05f).OnComplete([this] { UpdateData(0.0f); });
+    return;
+  }
+  Tweens()
+      .Scale(label->transform(), {1.1f, 1.1f, 1.1f}, 0.05f)
+      .OnComplete([this, incrementCount, perIncrementPoints] {
+        if (engine::TextLabel* l = textScore.get()) {
+          int shown = 0;
+          std::from_chars(l->text.data(), l->text.data() + l->text.size(), shown);
+          l->text = std::to_string(shown + perIncrementPoints);
+        }
+        ScoreUpdateDataWithAnimation(incrementCount - 1, perIncrementPoints);
+      });
+}
+
+void BaseGamePlay::FinishGame(GameOverType type, const char* mode_name) {
+  GameOverPanel::currentGameOverSummary = GameOverSummary(type, static_cast<float>(totalPoint));
+  if (totalPoint > GetHighScore())
+    SetHighScore(totalPoint);
+  GameEvent("game_over", {{"mode", std::string(mode_name)},
+                          {"score", static_cast<long long>(totalPoint)},
+                          {"best", static_cast<long long>(GetHighScore())}});
+  StartRoutine("TakeScreenShot", TakeScreenShot());
+  currentStateOfGame = CurrentStateOfGame::kGameOver;
+  StopRoutine("GameUpdate");
+  StopRoutine("GenerateBossAntsState");
+  StopRoutine("GameTime");
+  StartRoutine("ShowGameOverPanel", ShowGameOverPanel());
 }
 
 void BaseGamePlay::ClearMessages() {

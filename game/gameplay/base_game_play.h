@@ -84,6 +84,15 @@ class BaseGamePlay : public Korvel::BasePanel {
  protected:
   // Clears the messages left from the last game; the modes call it when a game starts.
   void ClearMessages();
+  // The countdown after the fade-in, unless the player paused during the fade.
+  void CountDownAfterFadeIn();
+  void ClearCountdown();
+  // The combo rules of one clock tick: two ticks for small ants, one for all.
+  void EvaluateCombos();
+  // One step of the four-step count-up of the score label; it ends with UpdateData(0).
+  void ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints);
+  // The start of the end: result record, best score, the picture and the closing sequence.
+  void FinishGame(GameOverType type, const char* mode_name);
   // Removes an ant from the list by identity (the ant may already be gone).
   void ForgetAnt(const engine::GameObject& ant);
 

@@ -1,7 +1,6 @@
 // The timed mode.
 #include "game/gameplay/time_mode.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "game/ants/gaint_ants.h"
@@ -32,13 +31,6 @@ void PlayOneShot(const char* name) {
 float ScaleFactor() {
   const Korvel::PanelController* controller = Korvel::PanelController::Instance();
   return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
-}
-
-void KillCountdown(const engine::Ref<engine::TextLabel>& label) {
-  if (engine::TextLabel* l = label.get()) {
-    if (auto* group = l->gameObject().GetComponent<engine::FadeGroup>())
-      Tweens().Kill(*group);
-  }
 }
 
 TimeBonus* ClockOf(const engine::Ref<engine::GameObject>& clock) {
@@ -113,17 +105,13 @@ void TimeMode::OnActivated() {
 }
 
 void TimeMode::OnCompleteTransition() {
-  // Paused during the fade-in: the resume button starts the countdown instead.
-  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning)
-    return;
-  KillCountdown(startTimeCounter);
-  StartTimeCountDown(3);
+  CountDownAfterFadeIn();
 }
 
 void TimeMode::OnDeactivated() {
   if (engine::TextLabel* label = startTimeCounter.get())
     label->text.clear();
-  KillCountdown(startTimeCounter);
+  ClearCountdown();
 }
 
 void TimeMode::OnFrame() {
@@ -170,21 +158,7 @@ engine::Routine TimeMode::GameTime() {
     }
     if (currentStateOfGame != CurrentStateOfGame::kRunning)
       co_return;
-    if (++twoSecIndicator >= 2) {
-      if (totalNoOfPointsCollectedInTwoSecByTappingSmallAnts >= 2000) {
-        AddPoints(1000);
-        DisplayMessage("Combo", MessageType::Combo, ScreenCentre());
-        UpdateData(1000.0f);
-      }
-      totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
-      twoSecIndicator = 0;
-    }
-    if (totalNoOfPointsCollectedInOneSecByTappingAllAnts >= 1500) {
-      AddPoints(2000);
-      DisplayMessage("Super Combo", MessageType::Combo, ScreenCentre());
-      UpdateData(2000.0f);
-    }
-    totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
+    EvaluateCombos();
     if (gameTime <= 5.0f) {
       PlayOneShot("tiktik");
       if (engine::GameObject* display = timeScoreImage.get()) {
@@ -262,26 +236,6 @@ void TimeMode::UpdateData(float pointsToIncrease) {
     checkBonusClockPoints = 0;
     if (!isTimeBonusAvailable)
       createTimeBonusIcon();
-  }
-}
-
-void TimeMode::ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints) {
-  engine::TextLabel* label = textScore.get();
-  if (label == nullptr)
-    return;
-  if (incrementCount > 0) {
-    Tweens()
-        .Scale(label->transform(), {1.1f, 1.1f, 1.1f}, 0.05f)
-        .OnComplete([this, incrementCount, perIncrementPoints] {
-          if (engine::TextLabel* l = textScore.get()) {
-            int shown = 0;
-            std::from_chars(l->text.data(), l->text.data() + l->text.size(), shown);
-            l->text = std::to_string(shown + perIncrementPoints);
-          }
-          ScoreUpdateDataWithAnimation(incrementCount - 1, perIncrementPoints);
-        });
-  } else {
-    Tweens().Scale(label->transform(), {1, 1, 1}, 0.05f).OnComplete([this] { UpdateData(0.0f); });
   }
 }
 
@@ -403,7 +357,7 @@ void TimeMode::OnClick_GamePauseButton() {
     StopRoutine("GameTime");
   } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
     currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
-    KillCountdown(startTimeCounter);
+    ClearCountdown();
   }
   if (engine::GameObject* pause = PausePanel.get())
     pause->SetActive(true);
@@ -411,7 +365,7 @@ void TimeMode::OnClick_GamePauseButton() {
 
 void TimeMode::OnClick_GameResumeButton() {
   PlayOneShot("button");
-  KillCountdown(startTimeCounter);
+  ClearCountdown();
   StartTimeCountDown(3);
   if (engine::GameObject* pause = PausePanel.get())
     pause->SetActive(false);
@@ -430,18 +384,7 @@ void TimeMode::GameResume() {
 void TimeMode::GameOver() {
   if (currentStateOfGame == CurrentStateOfGame::kGameOver)
     return;
-  GameOverPanel::currentGameOverSummary = GameOverSummary(GameOverType::TIME, totalPoint);
-  if (totalPoint > GetHighScore())
-    SetHighScore(totalPoint);
-  GameEvent("game_over", {{"mode", std::string("TIME")},
-                          {"score", static_cast<long long>(totalPoint)},
-                          {"best", static_cast<long long>(GetHighScore())}});
-  StartRoutine("TakeScreenShot", TakeScreenShot());
-  currentStateOfGame = CurrentStateOfGame::kGameOver;
-  StopRoutine("GameUpdate");
-  StopRoutine("GenerateBossAntsState");
-  StopRoutine("GameTime");
-  StartRoutine("ShowGameOverPanel", ShowGameOverPanel());
+  FinishGame(GameOverType::TIME, "TIME");
 }
 
 void TimeMode::PauseBackGround() {

@@ -53,7 +53,6 @@ class TimeMode : public BaseGamePlay {
 
  private:
   void InitializesGameVariables();
-  void ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints);
   void createTimeBonusIcon();
   void FlyClockToTimeDisplay(engine::Vec2 from);
   void ClearBonusClocks();
