@@ -22,7 +22,7 @@ struct MenuStep {
 };
 constexpr MenuStep kMenuSteps[] = {
     {"PausePanel", "ButtonResume"},       {"HomePanel", "ButtonModes"},
-    {"ModesPanel", "ButtonTimeMode"},     {"SelectionPanel", "ButtonStart"},
+    {"ModesPanel", "ButtonTimeMode"},     {"SelectionPage", "ButtonStart"},
     {"GameOverPanel", "ButtonPlayAgain"},
 };
 
@@ -61,12 +61,35 @@ std::vector<Autoplay::Target> Autoplay::FindTargets(engine::Engine& engine) cons
   return targets;
 }
 
-std::optional<engine::Vec2> Autoplay::MenuButton(engine::Engine& engine) const {
+// The first object of that name that is active, or null.
+engine::GameObject* FindActive(engine::Engine& engine, std::string_view name) {
+  engine::GameObject* found = nullptr;
+  engine.scene().Walk([&](engine::GameObject& o) {
+    if (found != nullptr || !o.activeSelf())
+      return false;
+    if (o.name() == name)
+      found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::optional<engine::Vec2> Autoplay::MenuButton(engine::Engine& engine) {
   for (const MenuStep& step : kMenuSteps) {
-    engine::GameObject* panel = engine.scene().Find(step.panel);
-    if (panel == nullptr || !panel->activeInHierarchy())
+    engine::GameObject* panel = FindActive(engine, step.panel);
+    if (panel == nullptr)
       continue;
-    if (engine::GameObject* button = panel->FindChild(step.button);
+    // On the mode chooser the player picks any of the three modes.
+    const char* name = step.button;
+    if (std::string_view(step.panel) == "ModesPanel") {
+      static constexpr const char* kModes[] = {"ButtonTimeMode", "ButtonSurvivalMode",
+                                               "ButtonKidMode"};
+      name = kModes[random_.Range(0, 3)];
+    } else if (std::string_view(step.panel) == "GameOverPanel" && random_.Range(0, 2) == 0) {
+      // Now and then back to the menus instead of another game of the same mode.
+      name = "ButtonMainMenu";
+    }
+    if (engine::GameObject* button = panel->FindChild(name);
         button != nullptr && button->activeInHierarchy()) {
       return button->transform().position().xy();
     }
@@ -91,8 +114,7 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
   if (now >= next_action_) {
     const float reaction = engine::Lerp(0.9f, 0.12f, skill_) * random_.Range(0.7f, 1.3f);
     const std::optional<engine::Vec2> button = MenuButton(engine);
-    if (button && engine.scene().Find("PausePanel") != nullptr &&
-        engine.scene().Find("PausePanel")->activeInHierarchy()) {
+    if (button && FindActive(engine, "PausePanel") != nullptr) {
       Press(engine, *button);
       next_action_ = now + 1.0;
     } else if (!targets.empty()) {
@@ -107,7 +129,10 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
       const float miss = engine::Lerp(140.0f, 8.0f, skill_);
       const engine::Vec2 aim = target.position + velocity * (skill_ * 0.05f) +
                                engine::Vec2{random_.Range(-miss, miss), random_.Range(-miss, miss)};
-      Press(engine, aim);
+      // A press that would land on a button is held back: a child aims at the ants.
+      const engine::GameObject* under = engine::PointerRouter::HandlerAt(engine.scene(), aim);
+      if (under == nullptr || under->GetComponent<engine::Button>() == nullptr)
+        Press(engine, aim);
       next_action_ = now + reaction;
     } else if (button) {
       Press(engine, *button);

@@ -32,7 +32,7 @@ class Autoplay {
     engine::Vec2 position;
   };
   std::vector<Target> FindTargets(engine::Engine& engine) const;
-  std::optional<engine::Vec2> MenuButton(engine::Engine& engine) const;
+  std::optional<engine::Vec2> MenuButton(engine::Engine& engine);
   void Press(engine::Engine& engine, engine::Vec2 at);
 
   float skill_;

@@ -1,6 +1,8 @@
 // The result screen.
 #include "game/menus/game_over_panel.h"
 
+#include <algorithm>
+
 #include "game/presentation/audio_manager.h"
 #include "platform/engine/engine.h"
 
@@ -9,7 +11,10 @@ void GameOverPanel::OnActivated() {
   if (engine::TextLabel* label = textScore.get())
     label->text = std::to_string(score);
   if (engine::TextLabel* label = textBestScore.get()) {
-    const int best = engine::Engine::Current().store().GetInt("TimeModeHighScore", 0);
+    static constexpr const char* kBestKeys[] = {"TimeModeHighScore", "SurvivalModeHighScore",
+                                                "KidModeHighScore"};
+    const int mode = std::clamp(static_cast<int>(currentGameOverSummary.type), 0, 2);
+    const int best = engine::Engine::Current().store().GetInt(kBestKeys[mode], 0);
     label->text = "Best " + std::to_string(std::max(best, score));
   }
   if (engine::RawImage* picture = gameplayPicture.get())
@@ -26,7 +31,10 @@ void GameOverPanel::OnDeactivated() {
 void GameOverPanel::OnClick_PlayAgain() {
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayOneShot("button");
-  ClosePanelWithTransition(Korvel::PanelId::TimeModePanel);
+  // The timed game starts again at once; the food modes go back to their choices.
+  ClosePanelWithTransition(currentGameOverSummary.type == GameOverType::TIME
+                               ? Korvel::PanelId::TimeModePanel
+                               : Korvel::PanelId::SelectionPanel);
 }
 
 void GameOverPanel::OnClick_MainMenu() {

@@ -22,5 +22,5 @@ void HomePanel::OnFrame() {
 void HomePanel::OnClick_ModeButton() {
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayOneShot("button");
-  ClosePanelWithTransition(Korvel::PanelId::TimeModePanel);
+  ClosePanelWithTransition(Korvel::PanelId::ModesPanel);
 }

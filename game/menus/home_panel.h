@@ -1,4 +1,4 @@
-// The main menu. For now it offers the timed game; the other ways in come with the menus.
+// The main menu. For now it leads to the mode chooser; the rest of it comes with the menus.
 #pragma once
 
 #include "game/shell/base_panel.h"

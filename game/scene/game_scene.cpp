@@ -6,6 +6,9 @@
 #include <string>
 
 #include "game/gameplay/confetti.h"
+#include "game/gameplay/food_image.h"
+#include "game/gameplay/kid_mode.h"
+#include "game/gameplay/survival_mode.h"
 #include "game/gameplay/time_bonus.h"
 #include "game/gameplay/time_mode.h"
 #include "game/menus/game_over_panel.h"
@@ -13,7 +16,9 @@
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_manager.h"
+#include "game/scene/menu_panels.h"
 #include "game/shell/background_movement.h"
+#include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "game/shell/up_part.h"
 #include "platform/engine/button.h"
@@ -88,7 +93,15 @@ class SceneBuilder {
     auto& controller = canvas.AddComponent<Korvel::PanelController>();
     controller.canvas = canvas.ref();
     BuildHome(canvas).SetActive(options.firstPanel == Korvel::PanelId::HomePanel);
+    BuildModesPanel(canvas, assets_).SetActive(options.firstPanel == Korvel::PanelId::ModesPanel);
+    BuildSelectionPage(canvas, assets_)
+        .SetActive(options.firstPanel == Korvel::PanelId::SelectionPanel);
     BuildTimeMode(canvas).SetActive(options.firstPanel == Korvel::PanelId::TimeModePanel);
+    BuildFoodMode<SurvivalMode>(canvas, "SurvivalMode", Korvel::PanelId::SurvivalMode,
+                                "survivals-food-", 3, 10)
+        .SetActive(options.firstPanel == Korvel::PanelId::SurvivalMode);
+    BuildFoodMode<KidMode>(canvas, "KidMode", Korvel::PanelId::KidMode, "kids-food-", 3, 6)
+        .SetActive(options.firstPanel == Korvel::PanelId::KidMode);
     BuildResult(canvas).SetActive(options.firstPanel == Korvel::PanelId::GameOverPanel);
   }
 
@@ -133,7 +146,9 @@ class SceneBuilder {
   }
 
   // The pieces of the top bar: two score halves around the pause button.
-  void BuildTopBar(GameObject& panel, TimeMode& mode) {
+  // The top bar: the score on the left half, the pause button, and the right half, which the
+  // mode fills with its time or food display.
+  GameObject& BuildTopBar(GameObject& panel, BaseGamePlay& mode) {
     GameObject& bar = Place(panel, "UpPart", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 160});
     GameObject& left =
         Place(bar, "ScoreLeft", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {465, 150});
@@ -148,11 +163,34 @@ class SceneBuilder {
     up.scoreLeft = engine::MakeRef(left_image);
     up.buttonPause = engine::MakeRef(pause_image);
     up.scoreRight = engine::MakeRef(right_image);
-
     mode.textScore = engine::MakeRef(Label(Stretched(left, "TextScore"), 70, kInk));
-    GameObject& display = Stretched(right, "TimeScoreImage");
-    mode.timeScoreImage = display.ref();
-    mode.textTimeRemain = engine::MakeRef(Label(display, 70, kInk));
+    return right;
+  }
+
+  // What every game panel has besides its own field: holders, top bar, countdown, the
+  // message and confetti templates and the pause panel. Returns the top bar's right half.
+  GameObject& BuildPlayCommon(GameObject& panel, BaseGamePlay& mode) {
+    mode.AllAntHolder = Stretched(panel, "AllAntHolder").ref();
+    GameObject& bonus_holder = Stretched(panel, "TimeBonusIconHolder");
+    mode.confettiHolder = Stretched(panel, "ConfettiHolder").ref();
+    mode.AllMessageHolder = Stretched(panel, "AllMessageHolder").ref();
+    if (auto* timed = dynamic_cast<TimeMode*>(&mode))
+      timed->timeBonusIconHolder = bonus_holder.ref();
+    GameObject& right = BuildTopBar(panel, mode);
+
+    GameObject& counter = Centred(panel, "StartTimeCounter", {0, 80}, {900, 400});
+    counter.AddComponent<engine::FadeGroup>();
+    mode.startTimeCounter = engine::MakeRef(Label(counter, 240, kCream));
+    mode.textMessagePrefab = [](GameObject& message) {
+      message.transform().SetSizeDelta({900, 160});
+      Label(message, 65, kInk);
+      message.AddComponent<engine::FadeGroup>();
+    };
+    mode.confettIPrefab = [](GameObject& burst) {
+      burst.transform().SetHasRect(false);
+      burst.AddComponent<Confetti>();
+    };
+    return right;
   }
 
   GameObject& BuildTimeMode(GameObject& canvas) {
@@ -177,25 +215,10 @@ class SceneBuilder {
     }
     mode.bgMovement = engine::MakeRef(movement);
 
-    mode.AllAntHolder = Stretched(panel, "AllAntHolder").ref();
-    mode.timeBonusIconHolder = Stretched(panel, "TimeBonusIconHolder").ref();
-    mode.confettiHolder = Stretched(panel, "ConfettiHolder").ref();
-    mode.AllMessageHolder = Stretched(panel, "AllMessageHolder").ref();
-    BuildTopBar(panel, mode);
-
-    GameObject& counter = Centred(panel, "StartTimeCounter", {0, 80}, {900, 400});
-    counter.AddComponent<engine::FadeGroup>();
-    mode.startTimeCounter = engine::MakeRef(Label(counter, 240, kCream));
-
-    mode.textMessagePrefab = [](GameObject& message) {
-      message.transform().SetSizeDelta({900, 160});
-      Label(message, 65, kInk);
-      message.AddComponent<engine::FadeGroup>();
-    };
-    mode.confettIPrefab = [](GameObject& burst) {
-      burst.transform().SetHasRect(false);
-      burst.AddComponent<Confetti>();
-    };
+    GameObject& right = BuildPlayCommon(panel, mode);
+    GameObject& display = Stretched(right, "TimeScoreImage");
+    mode.timeScoreImage = display.ref();
+    mode.textTimeRemain = engine::MakeRef(Label(display, 70, kInk));
     mode.timeBonusPrefab = [atlas = assets_.antAtlas](GameObject& clock) {
       clock.transform().SetSizeDelta({150, 150});
       auto& image = clock.AddComponent<engine::Image>();
@@ -209,7 +232,49 @@ class SceneBuilder {
     return panel;
   }
 
-  void BuildPausePanel(GameObject& panel, TimeMode& mode) {
+  // The survival and kids panels: the chosen background, the food pile at the bottom (its
+  // rect's height is the food line) and the food counter on the top bar.
+  template <class Mode>
+  GameObject& BuildFoodMode(GameObject& canvas, const char* name, Korvel::PanelId id,
+                            const char* food_prefix, int foods, int stages) {
+    GameObject& panel = Panel(canvas, name);
+    auto& mode = panel.AddComponent<Mode>();
+    mode.panelId = id;
+    GameObject& background = Stretched(panel, "Background");
+    auto& image = background.AddComponent<engine::Image>();
+    image.color = Color{};
+    mode.BackGound = engine::MakeRef(image);
+
+    GameObject& food =
+        Place(panel, "FoodImage", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1000, 420});
+    food.AddComponent<engine::Image>().raycastTarget = false;
+    auto& pile = food.AddComponent<FoodImage>();
+    std::vector<ListImages> lists;
+    for (int k = 1; k <= foods; ++k) {
+      ListImages list;
+      for (int n = 1; n <= stages; ++n) {
+        const std::string picture =
+            std::string(food_prefix) + std::to_string(k) + "-" + std::to_string(n);
+        if (engine::SpriteRef sprite = Loose(picture))
+          list.list.push_back(sprite);
+      }
+      lists.push_back(std::move(list));
+    }
+    (std::is_same_v<Mode, KidMode> ? pile.KidFoodImages : pile.SurvivalFoodImages) = lists;
+    mode.foodImages = engine::MakeRef(pile);
+
+    GameObject& right = BuildPlayCommon(panel, mode);
+    GameObject& counter = Stretched(right, "FoodScoreImages");
+    Picture(Place(counter, "Plate", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {300, 120}),
+            Loose("food-counter"));
+    mode.foodScoreImages = counter.ref();
+    mode.textFoodRemain = engine::MakeRef(Label(
+        Place(counter, "TextFoodRemain", {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {0, 0}), 70, kInk));
+    BuildPausePanel(panel, mode);
+    return panel;
+  }
+
+  void BuildPausePanel(GameObject& panel, BaseGamePlay& mode) {
     GameObject& pause = Stretched(panel, "PausePanel");
     // The backdrop takes every press, so nothing reaches the play field while paused.
     pause.AddComponent<engine::Image>().color = Color::FromBytes(20, 30, 20, 150);
@@ -278,11 +343,19 @@ class SceneBuilder {
 }  // namespace
 
 bool SceneHasPanel(Korvel::PanelId id) {
-  return id == Korvel::PanelId::HomePanel || id == Korvel::PanelId::TimeModePanel ||
-         id == Korvel::PanelId::GameOverPanel;
+  using Korvel::PanelId;
+  return id == PanelId::HomePanel || id == PanelId::ModesPanel || id == PanelId::SelectionPanel ||
+         id == PanelId::TimeModePanel || id == PanelId::SurvivalMode || id == PanelId::KidMode ||
+         id == PanelId::GameOverPanel;
 }
 
 void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,
                     const GameSceneOptions& options) {
+  // Starting on a food mode is coming to it through the mode chooser, which sets the type.
+  if (options.firstPanel == Korvel::PanelId::SurvivalMode) {
+    GlobalVariable::currentGameType = Korvel::GamePlayType::Survival;
+  } else if (options.firstPanel == Korvel::PanelId::KidMode) {
+    GlobalVariable::currentGameType = Korvel::GamePlayType::Kid;
+  }
   SceneBuilder(scene, assets).Build(options);
 }

@@ -28,6 +28,18 @@ class GameSceneTest : public ::testing::Test {
       clip->samples.resize(4410);
       assets.clips.push_back(clip);
     }
+    // Every food picture, so the food modes have their health; nothing else is drawn.
+    auto texture = std::make_shared<engine::Texture>(1, 1, engine::PixelFormat::kRgba32);
+    for (int k = 1; k <= 3; ++k) {
+      for (int n = 1; n <= 10; ++n)
+        Food("survivals-food-" + std::to_string(k) + "-", n, texture);
+      for (int n = 1; n <= 6; ++n)
+        Food("kids-food-" + std::to_string(k) + "-", n, texture);
+    }
+  }
+  void Food(const std::string& prefix, int n, const std::shared_ptr<engine::Texture>& texture) {
+    assets.looseSprites.push_back(std::make_shared<engine::Sprite>(
+        engine::Sprite{prefix + std::to_string(n), {1000, 420}, texture}));
   }
   void Load(Korvel::PanelId first) {
     BuildGameScene(h.scene(), assets, {.firstPanel = first});

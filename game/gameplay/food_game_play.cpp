@@ -1,0 +1,292 @@
+// The food modes.
+#include "game/gameplay/food_game_play.h"
+
+#include <algorithm>
+
+#include "game/ants/gaint_ants.h"
+#include "game/menus/selection_page.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/sprite_manager.h"
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
+#include "game/shell/global_variable.h"
+#include "game/shell/panel_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/tween/tween_system.h"
+
+namespace {
+
+tween::TweenSystem& Tweens() {
+  return tween::TweenSystem::Current();
+}
+
+engine::Random& RandomGenerator() {
+  return engine::Engine::Current().random();
+}
+
+void PlayOneShot(const char* name) {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot(name);
+}
+
+float ScaleFactor() {
+  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
+  return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
+}
+
+// Whole numbers written without decimals, as the counters show them.
+std::string Whole(float value) {
+  return std::to_string(static_cast<long long>(value));
+}
+
+// The chosen item of a row, as "key-number": the name of its sprite or music.
+std::string ChosenName(ELementType type) {
+  const std::string key = SelectionPage::GetPlayerPrefSelectedElement(type);
+  return key + "-" + std::to_string(SelectionPage::GetSavedElementData(key));
+}
+
+}  // namespace
+
+BaseAnts::AntCallback FoodGamePlay::RemoveCallback() {
+  return [this](engine::GameObject& ant) { removeHomeAntAfterCrossBaselline(ant); };
+}
+
+BaseAnts::AntCallback FoodGamePlay::KilledCallback() {
+  return [this](engine::GameObject& ant) { KilledByTap(ant); };
+}
+
+float FoodGamePlay::FoodLine() const {
+  const FoodImage* food = foodImages.get();
+  return food != nullptr ? food->transform().height() : 0.0f;
+}
+
+void FoodGamePlay::InitializesGameVariables() {
+  isGameStarted = false;
+  activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
+  const FoodImage* food = foodImages.get();
+  maxHealth = health = static_cast<float>(food != nullptr ? food->GetWHoleFoodNumber() : 1) - 1;
+  gameTime = 0.0f;
+  totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
+  totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
+  bossInterval = rules_.bossIntervalBase + RandomGenerator().Range(0, 10);
+  totalNoOfAntsKilledByTapping = 0;
+  SetScore(0);
+}
+
+void FoodGamePlay::OnActivated() {
+  BaseGamePlay::OnActivated();
+  currentStateOfGame = CurrentStateOfGame::kCountDowning;
+  if (FoodImage* food = foodImages.get())
+    food->InitializeFoodImages();
+  InitializesGameVariables();
+  GlobalVariable::gameSpeedVariance = 100.0f * GlobalVariable::SpeedFactor();
+  UpdateData(0.0f);
+  highScore = GetHighScore();
+  isHighScoredAnimationShowed = false;
+  allAnts.clear();
+  loadBackGround();
+  UpdateHealth();
+  ClearMessages();
+}
+
+void FoodGamePlay::OnCompleteTransition() {
+  CountDownAfterFadeIn();
+}
+
+void FoodGamePlay::OnDeactivated() {
+  if (engine::TextLabel* label = startTimeCounter.get())
+    label->text.clear();
+  ClearCountdown();
+}
+
+void FoodGamePlay::loadBackGround() {
+  engine::Image* background = BackGound.get();
+  const SpriteManager* sprites = SpriteManager::Instance();
+  if (background == nullptr || sprites == nullptr)
+    return;
+  background->sprite = sprites->GetSprite(ChosenName(ELementType::bg), false);
+}
+
+void FoodGamePlay::StartGamePlay() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayBGM(ChosenName(ELementType::music));
+  isGameStarted = true;
+  currentStateOfGame = CurrentStateOfGame::kRunning;
+  GameEvent("game_started", {{"mode", std::string(rules_.modeName)}});
+  StartRoutine("GameUpdate", GameUpdate(0.5));
+  StartRoutine("GameTime", GameTime());
+  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+}
+
+engine::Routine FoodGamePlay::GameTime() {
+  for (bool first = true;; first = false) {
+    if (!first)
+      gameTime += 1.0f;
+    if (currentStateOfGame != CurrentStateOfGame::kRunning)
+      co_return;
+    EvaluateCombos();
+    co_await engine::WaitSeconds{1.0};
+  }
+}
+
+engine::Routine FoodGamePlay::GameUpdate(double callingTime) {
+  gameUpdateTime = callingTime;
+  co_await engine::WaitSeconds{callingTime};
+  const float food_line = FoodLine();
+  StopRoutine("GameUpdate");
+  StartRoutine("GameUpdate", GameUpdate(callingTime));
+  if (activitySequence == AntActivitySequence::kNormalAntSequenceStarted) {
+    double interval = rules_.slowInterval;
+    float step = 0.05f;
+    if (gameTime > 40.0f) {
+      interval = rules_.fastInterval;
+      step = 0.2f;
+    } else if (gameTime > 20.0f) {
+      interval = rules_.middleInterval;
+      step = 0.15f;
+    }
+    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * step;
+    RandomAntGenerate(RemoveCallback(), KilledCallback(), rules_.antMode, food_line);
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(interval));
+  } else if (activitySequence == AntActivitySequence::kGaintAntSequenceStarted) {
+    engine::GameObject& giant = GaintAnts::Create(rules_.giantMode);
+    activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
+    if (engine::GameObject* holder = AllAntHolder.get())
+      giant.SetParent(holder);
+    BaseAnts* ant = giant.GetComponent<BaseAnts>();
+    ant->SetNativeSize();
+    ant->SetObserver(RemoveCallback(), KilledCallback());
+    if (rules_.giantMode == AntMode::Kid)
+      ant->ChangeToKidAnt();
+    ant->UpgradeBaseLine(food_line);
+    allAnts.push_back(giant.ref());
+    ant->SetPosAndGenerateMovement();
+    bossInterval = rules_.bossIntervalBase + RandomGenerator().Range(0, 10);
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(0.5));
+    StopRoutine("GenerateBossAntsState");
+    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  }
+}
+
+engine::Routine FoodGamePlay::GenerateBossAntsState(double callTime) {
+  co_await engine::WaitSeconds{callTime};
+  if (--bossInterval <= 0) {
+    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * 0.2f;
+    activitySequence = AntActivitySequence::kGaintAntSequenceStarted;
+    StopRoutine("GenerateBossAntsState");
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(1.5));
+  } else {
+    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  }
+}
+
+void FoodGamePlay::removeHomeAntAfterCrossBaselline(engine::GameObject& ant) {
+  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
+    if (engine::GameObject* counter = foodScoreImages.get()) {
+      engine::Transform& node = counter->transform();
+      Tweens().Kill(node);
+      engine::Transform* target = &node;
+      Tweens().Scale(node, {1.2f, 1.2f, 1.2f}, 0.15f).OnComplete([target] {
+        Tweens().Scale(*target, {1, 1, 1}, 0.15f);
+      });
+    }
+    const BaseAnts* eater = ant.GetComponent<BaseAnts>();
+    // The kids mode takes one unit for every ant, and says so.
+    const float taken = rules_.eatsLives && eater != nullptr ? eater->_Lives() : 1.0f;
+    health -= taken;
+    const engine::Screen& screen = engine::Engine::Current().screen();
+    DisplayMessage("-" + Whole(taken), MessageType::HealthDecrease,
+                   {static_cast<float>(screen.width() / 2), 250.0f * ScaleFactor()});
+    PlayOneShot("bite");
+    if (GameEventsOn() && eater != nullptr) {
+      GameEvent("health_lost", {{"kind", std::string(EnumName(eater->_Type()))},
+                                {"amount", static_cast<double>(taken)},
+                                {"left", static_cast<double>(health)}});
+    }
+    UpdateHealth();
+    if (health <= 0.0f)
+      GameOver();
+  }
+  ForgetAnt(ant);
+}
+
+void FoodGamePlay::UpdateHealth() {
+  if (engine::TextLabel* label = textFoodRemain.get()) {
+    label->text = rules_.eatsLives && health <= 0.0f ? "0" : Whole(health);
+  }
+  GameEvent("food", {{"health", static_cast<double>(health)}});
+  FoodImage* food = foodImages.get();
+  if (food == nullptr)
+    return;
+  food->SetCurrentImage(std::max(0, static_cast<int>(maxHealth - health)));
+  if (health > 0.0f)
+    return;
+  food->SetCurrentImage(food->GetWHoleFoodNumber() - 1);
+  // No ant counts as reaching the food any more: they walk off the screen.
+  for (const engine::Ref<engine::GameObject>& ref : allAnts) {
+    if (engine::GameObject* object = ref.get()) {
+      if (BaseAnts* a = object->GetComponent<BaseAnts>())
+        a->UpgradeBaseLine(0.0f);
+    }
+  }
+}
+
+void FoodGamePlay::UpdateData(float pointsToIncrease) {
+  if (pointsToIncrease == 0.0f) {
+    HighScorePartyPopUp();
+    if (engine::TextLabel* label = textScore.get()) {
+      Tweens().Kill(label->transform());
+      label->text = std::to_string(totalPoint);
+    }
+    return;
+  }
+  ScoreUpdateDataWithAnimation(4, static_cast<int>(pointsToIncrease) / 4);
+}
+
+void FoodGamePlay::OnClick_GamePauseButton() {
+  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning ||
+      currentStateOfGame == CurrentStateOfGame::kPausedWhileRunning) {
+    OnClick_GameResumeButton();
+    return;
+  }
+  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
+    return;
+  PlayOneShot("button");
+  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
+    currentStateOfGame = CurrentStateOfGame::kPausedWhileRunning;
+    PauseAllAntAction();
+    StopRoutine("GenerateBossAntsState");
+    StopRoutine("GameUpdate");
+    StopRoutine("GameTime");
+  } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
+    currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
+    ClearCountdown();
+  }
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(true);
+}
+
+void FoodGamePlay::OnClick_GameResumeButton() {
+  PlayOneShot("button");
+  ClearCountdown();
+  StartTimeCountDown(3);
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(false);
+}
+
+void FoodGamePlay::GameResume() {
+  currentStateOfGame = CurrentStateOfGame::kRunning;
+  ResumeAllAntAction();
+  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  StartRoutine("GameUpdate", GameUpdate(gameUpdateTime));
+  StartRoutine("GameTime", GameTime());
+}
+
+void FoodGamePlay::GameOver() {
+  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
+    return;
+  FinishGame(rules_.overType, rules_.modeName);
+}

@@ -1,0 +1,33 @@
+// The food pile of the survival and kids games: the picture sequence of the chosen food, from
+// the whole pile to the eaten one. Its rect height is the line where ants reach the food.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/image.h"
+#include "platform/engine/sprite.h"
+
+// The pictures of one food: index 0 the whole pile, the last one the eaten pile.
+struct ListImages {
+  std::vector<engine::SpriteRef> list;
+};
+
+// Sits on the object whose image shows the pile.
+class FoodImage : public engine::Component {
+ public:
+  // Entry k - 1 is the food the selection page stores as number k.
+  std::vector<ListImages> SurvivalFoodImages;
+  std::vector<ListImages> KidFoodImages;
+  std::vector<engine::SpriteRef> listOfFoodImageLeft;
+
+  // Loads the chosen food of the current game type and shows its whole pile at its native
+  // size, which fixes the food line for the game.
+  void InitializeFoodImages();
+  int GetWHoleFoodNumber() const { return static_cast<int>(listOfFoodImageLeft.size()); }
+  // Shows picture `no` without resizing; numbers outside the sequence change nothing.
+  void SetCurrentImage(int no);
+  void SetVisible(bool isVisible);
+  // The image on this object that shows the pile.
+  engine::Image* image() const;
+};

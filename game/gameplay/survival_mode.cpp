@@ -1,0 +1,18 @@
+// The survival mode's numbers and best score.
+#include "game/gameplay/survival_mode.h"
+
+#include "platform/engine/engine.h"
+
+SurvivalMode::SurvivalMode()
+    : FoodGamePlay({GameOverType::SURVIVAL, "SURVIVAL", AntMode::Survival, AntMode::Time, 40, 0.5,
+                    0.425, 0.35, true}) {}
+
+int SurvivalMode::GetHighScoreSruvivalMode() {
+  return engine::Engine::Current().store().GetInt(kHighScoreKey, 0);
+}
+
+void SurvivalMode::SetHighScoreSruvivalMode(int Score) {
+  engine::KeyValueStore& store = engine::Engine::Current().store();
+  store.SetInt(kHighScoreKey, Score);
+  store.Save();
+}

@@ -1,0 +1,68 @@
+// The selection page's buttons and the stored element choices.
+#include "game/menus/selection_page.h"
+
+#include "game/presentation/audio_manager.h"
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
+#include "game/shell/global_variable.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+void PlayButtonSound() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot("button", 1.0f);
+}
+
+void StopMusic() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->StopBGM();
+}
+
+}  // namespace
+
+void SelectionPage::OnFrame() {
+  if (engine::Engine::Current().input().backKeyDown())
+    OnCLick_ButtonBack();
+}
+
+void SelectionPage::OnCLick_ButtonBack() {
+  PlayButtonSound();
+  ClosePanelWithTransition(Korvel::PanelId::ModesPanel);
+}
+
+void SelectionPage::OnClick_ButtonStart() {
+  PlayButtonSound();
+  switch (GlobalVariable::currentGameType) {
+    case Korvel::GamePlayType::Kid:
+      StopMusic();
+      ClosePanelWithTransition(Korvel::PanelId::KidMode);
+      break;
+    case Korvel::GamePlayType::Survival:
+      StopMusic();
+      ClosePanelWithTransition(Korvel::PanelId::SurvivalMode);
+      break;
+    case Korvel::GamePlayType::Time:
+      break;
+  }
+}
+
+std::string SelectionPage::GetPlayerPrefSelectedElement(ELementType elementType) {
+  const char* mode =
+      GlobalVariable::currentGameType == Korvel::GamePlayType::Survival ? "survivals" : "kids";
+  return std::string(mode) + "-" + std::string(EnumName(elementType));
+}
+
+int SelectionPage::GetSavedElementData(const std::string& name) {
+  return engine::Engine::Current().store().GetInt(name, 1);
+}
+
+void SelectionPage::SetSavedElementData(const std::string& name, int elementNo) {
+  engine::KeyValueStore& store = engine::Engine::Current().store();
+  // Every showing stores its choice; only a real change is worth a write to disk.
+  if (!store.HasKey(name) || store.GetInt(name) != elementNo) {
+    store.SetInt(name, elementNo);
+    store.Save();
+  }
+  GameEvent("element_chosen", {{"key", name}, {"number", static_cast<long long>(elementNo)}});
+}

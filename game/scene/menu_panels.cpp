@@ -1,0 +1,212 @@
+// The mode chooser and the selection page: objects, layout, art names and scene values.
+#include "game/scene/menu_panels.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/menus/modes_panel.h"
+#include "game/menus/select_elements.h"
+#include "game/menus/selection_page.h"
+#include "game/shell/enum_names.h"
+#include "platform/engine/button.h"
+#include "platform/engine/image.h"
+#include "platform/engine/text_label.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+const Color kInk = Color::FromBytes(74, 38, 18);
+const Color kSoftBlock = Color::FromBytes(255, 255, 255, 90);
+
+GameObject& Place(GameObject& parent, const char* name, Vec2 anchor_min, Vec2 anchor_max,
+                  Vec2 pivot, Vec2 position, Vec2 size) {
+  GameObject& o = parent.AddChild(name);
+  engine::Transform& t = o.transform();
+  t.SetAnchors(anchor_min, anchor_max);
+  t.SetPivot(pivot);
+  t.SetSizeDelta(size);
+  t.SetAnchoredPosition(position);
+  return o;
+}
+
+GameObject& Stretched(GameObject& parent, const char* name) {
+  return Place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+GameObject& Centred(GameObject& parent, const char* name, Vec2 position, Vec2 size) {
+  return Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+engine::Image& Picture(GameObject& object, const engine::SpriteRef& sprite, bool native = true) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = sprite;
+  if (native && sprite)
+    image.SetNativeSize();
+  // Without its picture an image still shows where it is, as a soft block.
+  if (!sprite)
+    image.color = kSoftBlock;
+  return image;
+}
+
+engine::TextLabel& Label(GameObject& object, int size, Color color) {
+  auto& label = object.AddComponent<engine::TextLabel>();
+  label.fontSize = size;
+  label.color = color;
+  return label;
+}
+
+template <class Handler>
+engine::Button& ButtonOn(GameObject& object, Handler handler) {
+  auto& button = object.AddComponent<engine::Button>();
+  button.AddListener(std::move(handler));
+  return button;
+}
+
+class MenuBuilder {
+ public:
+  explicit MenuBuilder(const SceneAssets& assets) : assets_(assets) {}
+
+  GameObject& Modes(GameObject& canvas) {
+    GameObject& panel = Stretched(canvas, "ModesPanel");
+    auto& modes = panel.AddComponent<ModesPanel>();
+    Backdrop(panel);
+    Label(Centred(panel, "Heading", {0, 620}, {900, 160}), 100, kInk).text = "Choose a game";
+    struct Entry {
+      const char* name;
+      const char* sprite;
+      const char* word;
+      float y;
+      void (ModesPanel::*handler)();
+    };
+    const Entry entries[] = {
+        {"ButtonTimeMode", "btn-mode-time", "TIME", 300, &ModesPanel::OnClick_TimeMode},
+        {"ButtonSurvivalMode", "btn-mode-survival", "SURVIVAL", 0,
+         &ModesPanel::OnClick_SurvivalMode},
+        {"ButtonKidMode", "btn-mode-kids", "KIDS", -300, &ModesPanel::OnClick_KidMode},
+    };
+    for (const Entry& e : entries) {
+      GameObject& button = Centred(panel, e.name, {0, e.y}, {760, 260});
+      ArtButton(button, e.sprite, e.word, 80);
+      ButtonOn(button, [&modes, handler = e.handler] { (modes.*handler)(); });
+    }
+    ButtonOn(BackButton(panel), [&modes] { modes.OnCLick_ButtonBack(); });
+    return panel;
+  }
+
+  GameObject& Selection(GameObject& canvas) {
+    GameObject& panel = Stretched(canvas, "SelectionPage");
+    auto& page = panel.AddComponent<SelectionPage>();
+    Backdrop(panel);
+    // Each row holds both modes' lists and picks one on every activation, from the game type.
+    Row(panel, "RowBackground", ELementType::bg, 500, "Background");
+    Row(panel, "RowFood", ELementType::food, 60, "Food");
+    Row(panel, "RowMusic", ELementType::music, -380, "Music");
+    GameObject& start = Centred(panel, "ButtonStart", {0, -700}, {500, 200});
+    ArtButton(start, "btn-start", "START", 80);
+    ButtonOn(start, [&page] { page.OnClick_ButtonStart(); });
+    ButtonOn(BackButton(panel), [&page] { page.OnCLick_ButtonBack(); });
+    return panel;
+  }
+
+ private:
+  engine::SpriteRef Loose(std::string_view name) const {
+    for (const engine::SpriteRef& s : assets_.looseSprites) {
+      if (s && s->name == name)
+        return s;
+    }
+    return nullptr;
+  }
+
+  // "select-survivals-food-1" and on: the row pictures in the order the game loads its assets.
+  // A missing picture keeps its place, so the numbers still match.
+  std::vector<engine::SpriteRef> Thumbnails(std::string_view mode, std::string_view element) const {
+    std::vector<engine::SpriteRef> list;
+    for (int n = 1; n <= kChoicesPerElement; ++n) {
+      list.push_back(Loose("select-" + std::string(mode) + "-" + std::string(element) + "-" +
+                           std::to_string(n)));
+    }
+    return list;
+  }
+
+  void Backdrop(GameObject& panel) const {
+    const engine::SpriteRef art = Loose("menu-background");
+    Picture(Stretched(panel, "Background"), art, false).color =
+        art ? Color{} : Color::FromBytes(150, 200, 110);
+  }
+
+  void ArtButton(GameObject& button, const char* sprite, const char* word, int font) const {
+    Picture(button, Loose(sprite));
+    if (!Loose(sprite))
+      Label(Stretched(button, "Text"), font, kInk).text = word;
+  }
+
+  GameObject& BackButton(GameObject& panel) const {
+    GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
+    ArtButton(back, "btn-back", "Back", 50);
+    return back;
+  }
+
+  void Row(GameObject& panel, const char* name, ELementType type, float y, const char* word) {
+    GameObject& row = Centred(panel, name, {0, y}, {1000, 380});
+    // The row sets the sprites of its backdrop and picture itself on activation; the soft
+    // blocks only stand in when the art is missing.
+    engine::Image& backdrop = row.AddComponent<engine::Image>();
+    auto& chooser = row.AddComponent<SelectElements>();
+    chooser.elementType = type;
+    chooser.BgBackGround = Loose("select-row-bg");
+    chooser.FoodBackGround = Loose("select-row-food");
+    chooser.MusicBackGround = Loose("select-row-music");
+    const std::string element(EnumName(type));
+    if (!Loose("select-row-" + element)) {
+      backdrop.color = kSoftBlock;
+      Label(Place(row, "Name", {0, 1}, {0, 1}, {0, 1}, {30, -10}, {300, 70}), 50, kInk).text = word;
+    }
+
+    auto& picture =
+        Centred(row, "ElementImage", {0, -10}, {300, 300}).AddComponent<engine::Image>();
+    picture.raycastTarget = false;
+    if (!Loose("select-survivals-" + element + "-1"))
+      picture.color = kSoftBlock;
+    chooser.elementImage = engine::MakeRef(picture);
+
+    GameObject& left = Centred(row, "ButtonLeft", {-340, -10}, {140, 140});
+    ArtButton(left, "arrow-left", "<", 80);
+    chooser.ButtonLeft = engine::MakeRef(left.AddComponent<engine::Button>());
+    GameObject& right = Centred(row, "ButtonRight", {340, -10}, {140, 140});
+    ArtButton(right, "arrow-right", ">", 80);
+    chooser.ButtonRight = engine::MakeRef(right.AddComponent<engine::Button>());
+
+    auto lists =
+        [&]() -> std::pair<std::vector<engine::SpriteRef>&, std::vector<engine::SpriteRef>&> {
+      switch (type) {
+        case ELementType::food:
+          return {chooser.SurvivalFoodList, chooser.KidFoodList};
+        case ELementType::music:
+          return {chooser.SurvivalMusicList, chooser.KidMusicList};
+        case ELementType::bg:
+          break;
+      }
+      return {chooser.SurvivalBgList, chooser.KidBgList};
+    }();
+    lists.first = Thumbnails("survivals", element);
+    lists.second = Thumbnails("kids", element);
+  }
+
+  static constexpr int kChoicesPerElement = 3;
+  const SceneAssets& assets_;
+};
+
+}  // namespace
+
+GameObject& BuildModesPanel(GameObject& canvas, const SceneAssets& assets) {
+  return MenuBuilder(assets).Modes(canvas);
+}
+
+GameObject& BuildSelectionPage(GameObject& canvas, const SceneAssets& assets) {
+  return MenuBuilder(assets).Selection(canvas);
+}

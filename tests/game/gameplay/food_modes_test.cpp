@@ -1,0 +1,123 @@
+// The survival and kids modes on the real scene: the health model, the food line, the kids
+// rules, and the end when the food is gone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/ants/gaint_ants.h"
+#include "game/ants/ordinary_ants.h"
+#include "game/gameplay/kid_mode.h"
+#include "game/gameplay/survival_mode.h"
+#include "tests/game/scene_fixture.h"
+
+namespace {
+
+using Korvel::PanelId;
+
+template <class Mode>
+class FoodModeTest : public GameSceneTest {
+ protected:
+  Mode& mode() { return *h.scene().FindComponent<Mode>(); }
+  void Open(PanelId id) {
+    Load(id);
+    h.StepSeconds(4.3 + 1.0 / 60);
+    ASSERT_EQ(mode().currentStateOfGame, CurrentStateOfGame::kRunning);
+  }
+  // An ant of the mode walks into the food at once.
+  void Feed(engine::GameObject& ant) {
+    ant.SetParent(mode().AllAntHolder.get());
+    BaseAnts& a = *ant.GetComponent<BaseAnts>();
+    a.SetNativeSize();
+    a.SetObserver([this](engine::GameObject& o) { mode().removeHomeAntAfterCrossBaselline(o); },
+                  [this](engine::GameObject& o) { mode().KilledByTap(o); });
+    a.UpgradeBaseLine(mode().foodImages->transform().height());
+    mode().allAnts.push_back(ant.ref());
+    ant.transform().SetPosition({540, 10, 0});
+    h.Step();
+  }
+  std::string Counter() { return mode().textFoodRemain->text; }
+  std::string Picture() {
+    const engine::Image* image =
+        mode().foodImages->gameObject().template GetComponent<engine::Image>();
+    return image->sprite ? image->sprite->name : "none";
+  }
+};
+
+using SurvivalModeTest = FoodModeTest<SurvivalMode>;
+using KidModeTest = FoodModeTest<KidMode>;
+
+TEST_F(SurvivalModeTest, AnAntTakesItsLivesAndTheGiantEndsTheGame) {
+  Open(PanelId::SurvivalMode);
+  StopSpawning();
+  EXPECT_FLOAT_EQ(mode().health, 9.0f);
+  EXPECT_EQ(Counter(), "9");
+  Feed(RedAnts::Create(AntMode::Survival));
+  EXPECT_EQ(Counter(), "8");
+  EXPECT_EQ(Picture(), "survivals-food-1-2");
+  EXPECT_THAT(SoundsPlayed(), ::testing::Contains("bite"));
+  Feed(GaintAnts::Create(AntMode::Time));
+  EXPECT_EQ(Counter(), "0") << "below zero reads 0";
+  EXPECT_EQ(Picture(), "survivals-food-1-10");
+  EXPECT_EQ(mode().currentStateOfGame, CurrentStateOfGame::kGameOver);
+  const auto lost = h.EventsNamed("health_lost");
+  ASSERT_EQ(lost.size(), 2u);
+  EXPECT_EQ(lost[1].Field("kind"), "GIANT_ANTS");
+}
+
+TEST_F(SurvivalModeTest, AntsAfterTheEndCostNothing) {
+  Open(PanelId::SurvivalMode);
+  StopSpawning();
+  mode().GameOver();
+  h.ClearEvents();
+  Feed(RedAnts::Create(AntMode::Survival));
+  EXPECT_FLOAT_EQ(mode().health, 9.0f);
+  EXPECT_TRUE(h.EventsNamed("health_lost").empty());
+  EXPECT_TRUE(mode().allAnts.empty());
+}
+
+TEST_F(SurvivalModeTest, TheClockNeverEndsTheGameAndSpawningSpeedsUp) {
+  Open(PanelId::SurvivalMode);
+  mode().gameTime = 41.0f;
+  h.ClearEvents();
+  h.StepSeconds(3.5);
+  const auto spawned = h.EventsNamed("ant_spawned");
+  ASSERT_GE(spawned.size(), 9u) << "every 0.35 s after 40 s of play";
+  EXPECT_NE(mode().currentStateOfGame, CurrentStateOfGame::kGameOver);
+}
+
+TEST_F(KidModeTest, EveryAntTakesOneAndTheFifthEndsTheGame) {
+  Open(PanelId::KidMode);
+  StopSpawning();
+  EXPECT_EQ(Counter(), "5");
+  std::vector<std::string> counters;
+  for (int i = 0; i < 4; ++i) {
+    Feed(RedAnts::Create(AntMode::Kid));
+    counters.push_back(Counter());
+  }
+  engine::GameObject& giant = GaintAnts::Create(AntMode::Kid);
+  Feed(giant);
+  counters.push_back(Counter());
+  EXPECT_EQ(counters, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
+  EXPECT_EQ(mode().currentStateOfGame, CurrentStateOfGame::kGameOver);
+  const auto messages = h.EventsNamed("message");
+  for (const auto& m : messages) {
+    if (m.Field("type") == "HealthDecrease") {
+      EXPECT_EQ(m.Field("text"), "-1");
+    }
+  }
+}
+
+TEST_F(KidModeTest, KidsAntsComeSlowlyWithoutBigAntsAndTheGiantLate) {
+  Open(PanelId::KidMode);
+  mode().health = mode().maxHealth = 1000.0f;  // a food that lasts the whole test
+  h.ClearEvents();
+  h.StepSeconds(51.0);
+  const auto spawned = h.EventsNamed("ant_spawned");
+  EXPECT_NEAR(static_cast<double>(spawned.size()), 20.0 / 0.7 + 20.0 / 0.55 + 11.0 / 0.45, 6.0);
+  for (const auto& e : spawned) {
+    EXPECT_NE(e.Field("kind"), "BIG_ANTS");
+    EXPECT_NE(e.Field("kind"), "GIANT_ANTS") << "not before 51.5 s of play";
+    EXPECT_EQ(e.Field("look"), "kids");
+  }
+}
+
+}  // namespace
