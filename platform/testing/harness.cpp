@@ -42,7 +42,7 @@ Harness::Harness(const HarnessOptions& options) : step_(options.fixedStep) {
   engine_->AddSystem(std::move(tweens));
   engine_->events().AddListener(
       [this](std::string_view name, const std::vector<EventField>& fields) {
-        Event event{std::string(name), {}};
+        Event event{std::string(name), engine_->time().time(), {}};
         for (const EventField& f : fields) {
           std::string text = std::visit(
               [](const auto& v) -> std::string {

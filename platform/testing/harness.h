@@ -59,6 +59,7 @@ class Harness {
   // Every event emitted since the harness was made, with its fields as text.
   struct Event {
     std::string name;
+    double time;  // the clock when it was emitted
     std::vector<std::pair<std::string, std::string>> fields;
     std::string Field(std::string_view key) const;
   };

@@ -84,6 +84,65 @@ TEST_F(SurvivalModeTest, TheClockNeverEndsTheGameAndSpawningSpeedsUp) {
   EXPECT_NE(mode().currentStateOfGame, CurrentStateOfGame::kGameOver);
 }
 
+TEST_F(SurvivalModeTest, AOnePictureFoodEndsOnTheFirstAnt) {
+  Load(PanelId::HomePanel);
+  SurvivalMode& survival = mode();
+  survival.foodImages->SurvivalFoodImages[0].list.resize(1);
+  GlobalVariable::currentGameType = Korvel::GamePlayType::Survival;
+  Reopen(PanelId::SurvivalMode);
+  h.StepSeconds(4.4);
+  StopSpawning();
+  EXPECT_EQ(Counter(), "0");
+  Feed(RedAnts::Create(AntMode::Survival));
+  EXPECT_EQ(survival.currentStateOfGame, CurrentStateOfGame::kGameOver);
+}
+
+TEST_F(SurvivalModeTest, AMissingChoiceLeavesNoPictureOrMusicAndTheGameRunsOn) {
+  h.engine().store().SetInt("survivals-bg", 7);
+  h.engine().store().SetInt("survivals-music", 7);
+  Open(PanelId::SurvivalMode);
+  h.StepSeconds(2.0);
+  EXPECT_EQ(mode().currentStateOfGame, CurrentStateOfGame::kRunning);
+  EXPECT_FALSE(h.EventsNamed("ant_spawned").empty());
+}
+
+struct GiantWindowCase {
+  const char* name;
+  PanelId panel;
+  double earliest, latest;  // seconds of play
+};
+
+class GiantWindowTest : public GameSceneTest,
+                        public ::testing::WithParamInterface<GiantWindowCase> {};
+
+TEST_P(GiantWindowTest, TheFirstGiantComesWithinItsWindow) {
+  const GiantWindowCase& c = GetParam();
+  Load(c.panel);
+  h.StepSeconds(4.3);
+  for (auto* m : Modes()) {
+    if (auto* food = dynamic_cast<FoodGamePlay*>(m))
+      food->health = food->maxHealth = 1e6f;
+  }
+  const double start = h.now();
+  h.ClearEvents();
+  h.StepSeconds(c.latest + 0.5);
+  double at = -1;
+  for (const auto& e : h.EventsNamed("ant_spawned")) {
+    if (e.Field("kind") == "GIANT_ANTS") {
+      at = e.time - start;
+      break;
+    }
+  }
+  EXPECT_GE(at, c.earliest - 0.05);
+  EXPECT_LE(at, c.latest + 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GiantWindowTest,
+                         ::testing::Values(GiantWindowCase{"Survival", PanelId::SurvivalMode, 41.5,
+                                                           50.5},
+                                           GiantWindowCase{"Kids", PanelId::KidMode, 51.5, 60.5}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(KidModeTest, EveryAntTakesOneAndTheFifthEndsTheGame) {
   Open(PanelId::KidMode);
   StopSpawning();
