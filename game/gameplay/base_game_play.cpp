@@ -422,6 +422,39 @@ void BaseGamePlay::ScoreUpdateDataWithAnimation(int incrementCount, int perIncre
       });
 }
 
+void BaseGamePlay::TogglePause(const std::function<void()>& freeze_extras) {
+  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning ||
+      currentStateOfGame == CurrentStateOfGame::kPausedWhileRunning) {
+    OnClick_GameResumeButton();
+    return;
+  }
+  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
+    return;
+  PlayOneShot("button");
+  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
+    if (freeze_extras)
+      freeze_extras();
+    currentStateOfGame = CurrentStateOfGame::kPausedWhileRunning;
+    PauseAllAntAction();
+    StopRoutine("GenerateBossAntsState");
+    StopRoutine("GameUpdate");
+    StopRoutine("GameTime");
+  } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
+    currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
+    ClearCountdown();
+  }
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(true);
+}
+
+void BaseGamePlay::ResumeThroughCountdown() {
+  PlayOneShot("button");
+  ClearCountdown();
+  StartTimeCountDown(3);
+  if (engine::GameObject* pause = PausePanel.get())
+    pause->SetActive(false);
+}
+
 void BaseGamePlay::FinishGame(GameOverType type, const char* mode_name) {
   GameOverPanel::currentGameOverSummary = GameOverSummary(type, static_cast<float>(totalPoint));
   if (totalPoint > GetHighScore())

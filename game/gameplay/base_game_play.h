@@ -4,6 +4,7 @@
 // supply the rules by overriding the virtual operations and running their own routines.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,12 @@ class BaseGamePlay : public Korvel::BasePanel {
   void EvaluateCombos();
   // One step of the four-step count-up of the score label; it ends with UpdateData(0).
   void ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints);
+  // The pause button and back key of every mode: pause a running or counting-down game, resume
+  // a paused one, ignore it after the end. `freeze_extras` runs first when play pauses (the
+  // timed mode's clock and background).
+  void TogglePause(const std::function<void()>& freeze_extras = {});
+  // The resume button: the full countdown again, then GameResume.
+  void ResumeThroughCountdown();
   // The start of the end: result record, best score, the picture and the closing sequence.
   void FinishGame(GameOverType type, const char* mode_name);
   // Removes an ant from the list by identity (the ant may already be gone).

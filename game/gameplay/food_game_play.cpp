@@ -247,34 +247,11 @@ void FoodGamePlay::UpdateData(float pointsToIncrease) {
 }
 
 void FoodGamePlay::OnClick_GamePauseButton() {
-  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning ||
-      currentStateOfGame == CurrentStateOfGame::kPausedWhileRunning) {
-    OnClick_GameResumeButton();
-    return;
-  }
-  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
-    return;
-  PlayOneShot("button");
-  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
-    currentStateOfGame = CurrentStateOfGame::kPausedWhileRunning;
-    PauseAllAntAction();
-    StopRoutine("GenerateBossAntsState");
-    StopRoutine("GameUpdate");
-    StopRoutine("GameTime");
-  } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
-    currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
-    ClearCountdown();
-  }
-  if (engine::GameObject* pause = PausePanel.get())
-    pause->SetActive(true);
+  TogglePause();
 }
 
 void FoodGamePlay::OnClick_GameResumeButton() {
-  PlayOneShot("button");
-  ClearCountdown();
-  StartTimeCountDown(3);
-  if (engine::GameObject* pause = PausePanel.get())
-    pause->SetActive(false);
+  ResumeThroughCountdown();
 }
 
 void FoodGamePlay::GameResume() {

@@ -338,37 +338,15 @@ void TimeMode::FlyClockToTimeDisplay(engine::Vec2 from) {
 }
 
 void TimeMode::OnClick_GamePauseButton() {
-  if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning ||
-      currentStateOfGame == CurrentStateOfGame::kPausedWhileRunning) {
-    OnClick_GameResumeButton();
-    return;
-  }
-  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
-    return;
-  PlayOneShot("button");
-  if (currentStateOfGame == CurrentStateOfGame::kRunning) {
+  TogglePause([this] {
     if (TimeBonus* clock = ClockOf(timeBonus))
       clock->Pause();
-    currentStateOfGame = CurrentStateOfGame::kPausedWhileRunning;
-    PauseAllAntAction();
     PauseBackGround();
-    StopRoutine("GenerateBossAntsState");
-    StopRoutine("GameUpdate");
-    StopRoutine("GameTime");
-  } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
-    currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
-    ClearCountdown();
-  }
-  if (engine::GameObject* pause = PausePanel.get())
-    pause->SetActive(true);
+  });
 }
 
 void TimeMode::OnClick_GameResumeButton() {
-  PlayOneShot("button");
-  ClearCountdown();
-  StartTimeCountDown(3);
-  if (engine::GameObject* pause = PausePanel.get())
-    pause->SetActive(false);
+  ResumeThroughCountdown();
 }
 
 void TimeMode::GameResume() {

@@ -16,6 +16,7 @@
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_manager.h"
+#include "game/scene/layout.h"
 #include "game/scene/menu_panels.h"
 #include "game/shell/background_movement.h"
 #include "game/shell/global_variable.h"
@@ -32,55 +33,15 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-const Color kInk = Color::FromBytes(74, 38, 18);
-const Color kCream = Color::FromBytes(255, 248, 230);
+using layout::kCream;
+using layout::kInk;
 
-// Shorthands for laying out rects: anchors, pivot, position and size in one call.
-GameObject& Place(GameObject& parent, const char* name, Vec2 anchor_min, Vec2 anchor_max,
-                  Vec2 pivot, Vec2 position, Vec2 size) {
-  GameObject& o = parent.AddChild(name);
-  engine::Transform& t = o.transform();
-  t.SetAnchors(anchor_min, anchor_max);
-  t.SetPivot(pivot);
-  t.SetSizeDelta(size);
-  t.SetAnchoredPosition(position);
-  return o;
-}
-
-GameObject& Stretched(GameObject& parent, const char* name) {
-  return Place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
-GameObject& Centred(GameObject& parent, const char* name, Vec2 position, Vec2 size) {
-  return Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-engine::Image& Picture(GameObject& object, const engine::SpriteRef& sprite, bool native = true) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = sprite;
-  if (native && sprite)
-    image.SetNativeSize();
-  // Without its picture an image still shows where it is, as a soft block.
-  if (!sprite)
-    image.color = Color::FromBytes(255, 255, 255, 90);
-  return image;
-}
-
-engine::TextLabel& Label(GameObject& object, int size, Color color,
-                         engine::TextAlignment align = engine::TextAlignment::kMiddleCenter) {
-  auto& label = object.AddComponent<engine::TextLabel>();
-  label.fontSize = size;
-  label.color = color;
-  label.alignment = align;
-  return label;
-}
-
-template <class Handler>
-engine::Button& ButtonOn(GameObject& object, Handler handler) {
-  auto& button = object.AddComponent<engine::Button>();
-  button.AddListener(std::move(handler));
-  return button;
-}
+using layout::ButtonOn;
+using layout::Centred;
+using layout::Label;
+using layout::Picture;
+using layout::Place;
+using layout::Stretched;
 
 class SceneBuilder {
  public:

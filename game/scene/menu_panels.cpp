@@ -9,6 +9,7 @@
 #include "game/menus/modes_panel.h"
 #include "game/menus/select_elements.h"
 #include "game/menus/selection_page.h"
+#include "game/scene/layout.h"
 #include "game/shell/enum_names.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
@@ -20,52 +21,15 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-const Color kInk = Color::FromBytes(74, 38, 18);
+using layout::kInk;
 const Color kSoftBlock = Color::FromBytes(255, 255, 255, 90);
 
-GameObject& Place(GameObject& parent, const char* name, Vec2 anchor_min, Vec2 anchor_max,
-                  Vec2 pivot, Vec2 position, Vec2 size) {
-  GameObject& o = parent.AddChild(name);
-  engine::Transform& t = o.transform();
-  t.SetAnchors(anchor_min, anchor_max);
-  t.SetPivot(pivot);
-  t.SetSizeDelta(size);
-  t.SetAnchoredPosition(position);
-  return o;
-}
-
-GameObject& Stretched(GameObject& parent, const char* name) {
-  return Place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
-GameObject& Centred(GameObject& parent, const char* name, Vec2 position, Vec2 size) {
-  return Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-engine::Image& Picture(GameObject& object, const engine::SpriteRef& sprite, bool native = true) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = sprite;
-  if (native && sprite)
-    image.SetNativeSize();
-  // Without its picture an image still shows where it is, as a soft block.
-  if (!sprite)
-    image.color = kSoftBlock;
-  return image;
-}
-
-engine::TextLabel& Label(GameObject& object, int size, Color color) {
-  auto& label = object.AddComponent<engine::TextLabel>();
-  label.fontSize = size;
-  label.color = color;
-  return label;
-}
-
-template <class Handler>
-engine::Button& ButtonOn(GameObject& object, Handler handler) {
-  auto& button = object.AddComponent<engine::Button>();
-  button.AddListener(std::move(handler));
-  return button;
-}
+using layout::ButtonOn;
+using layout::Centred;
+using layout::Label;
+using layout::Picture;
+using layout::Place;
+using layout::Stretched;
 
 class MenuBuilder {
  public:

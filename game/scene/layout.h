@@ -1,0 +1,68 @@
+// Shorthands the scene uses to place rects, pictures, labels and buttons: data in code that
+// reads as a layout.
+#pragma once
+
+#include <utility>
+
+#include "platform/engine/button.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/text_label.h"
+
+namespace layout {
+
+inline const engine::Color kInk = engine::Color::FromBytes(74, 38, 18);
+inline const engine::Color kCream = engine::Color::FromBytes(255, 248, 230);
+
+inline engine::GameObject& Place(engine::GameObject& parent, const char* name,
+                                 engine::Vec2 anchor_min, engine::Vec2 anchor_max,
+                                 engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size) {
+  engine::GameObject& o = parent.AddChild(name);
+  engine::Transform& t = o.transform();
+  t.SetAnchors(anchor_min, anchor_max);
+  t.SetPivot(pivot);
+  t.SetSizeDelta(size);
+  t.SetAnchoredPosition(position);
+  return o;
+}
+
+inline engine::GameObject& Stretched(engine::GameObject& parent, const char* name) {
+  return Place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+inline engine::GameObject& Centred(engine::GameObject& parent, const char* name,
+                                   engine::Vec2 position, engine::Vec2 size) {
+  return Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+// An image of `sprite`, at its native size unless told otherwise. Without its picture an image
+// still shows where it is, as a soft block.
+inline engine::Image& Picture(engine::GameObject& object, const engine::SpriteRef& sprite,
+                              bool native = true) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = sprite;
+  if (native && sprite)
+    image.SetNativeSize();
+  if (!sprite)
+    image.color = engine::Color::FromBytes(255, 255, 255, 90);
+  return image;
+}
+
+inline engine::TextLabel& Label(
+    engine::GameObject& object, int size, engine::Color color,
+    engine::TextAlignment align = engine::TextAlignment::kMiddleCenter) {
+  auto& label = object.AddComponent<engine::TextLabel>();
+  label.fontSize = size;
+  label.color = color;
+  label.alignment = align;
+  return label;
+}
+
+template <class Handler>
+engine::Button& ButtonOn(engine::GameObject& object, Handler handler) {
+  auto& button = object.AddComponent<engine::Button>();
+  button.AddListener(std::move(handler));
+  return button;
+}
+
+}  // namespace layout
