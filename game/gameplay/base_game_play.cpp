@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "game/gameplay/confetti.h"
+#include "game/gameplay/play_services.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
 #include "game/shell/enum_names.h"
@@ -15,24 +16,10 @@
 
 namespace {
 
-tween::TweenSystem& Tweens() {
-  return tween::TweenSystem::Current();
-}
-
-float ScaleFactor() {
-  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
-  return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
-}
-
-void PlayOneShot(const char* name) {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot(name);
-}
-
-void StopMusic() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->StopBGM();
-}
+using play::PlayOneShot;
+using play::ScaleFactor;
+using play::StopMusic;
+using play::Tweens;
 
 // Kills every tween on a message and destroys it.
 void RemoveMessage(engine::GameObject& message) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/ants/gaint_ants.h"
+#include "game/gameplay/play_services.h"
 #include "game/menus/selection_page.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/sprite_manager.h"
@@ -16,23 +17,10 @@
 
 namespace {
 
-tween::TweenSystem& Tweens() {
-  return tween::TweenSystem::Current();
-}
-
-engine::Random& RandomGenerator() {
-  return engine::Engine::Current().random();
-}
-
-void PlayOneShot(const char* name) {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot(name);
-}
-
-float ScaleFactor() {
-  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
-  return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
-}
+using play::PlayOneShot;
+using play::RandomGenerator;
+using play::ScaleFactor;
+using play::Tweens;
 
 // Whole numbers written without decimals, as the counters show them.
 std::string Whole(float value) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ants/gaint_ants.h"
+#include "game/gameplay/play_services.h"
 #include "game/gameplay/time_bonus.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
@@ -15,23 +16,10 @@
 
 namespace {
 
-tween::TweenSystem& Tweens() {
-  return tween::TweenSystem::Current();
-}
-
-engine::Random& RandomGenerator() {
-  return engine::Engine::Current().random();
-}
-
-void PlayOneShot(const char* name) {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot(name);
-}
-
-float ScaleFactor() {
-  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
-  return controller != nullptr ? controller->GetScaleFactor() : 1.0f;
-}
+using play::PlayOneShot;
+using play::RandomGenerator;
+using play::ScaleFactor;
+using play::Tweens;
 
 TimeBonus* ClockOf(const engine::Ref<engine::GameObject>& clock) {
   engine::GameObject* object = clock.get();
