@@ -69,12 +69,20 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
 std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
   if (const char* env = std::getenv("QUIBZY_ASSETS"); env != nullptr && *env != '\0')
     return env;
-#ifdef QUIBZY_SOURCE_ASSETS
-  if (std::filesystem::exists(QUIBZY_SOURCE_ASSETS "/art/manifest.json")) {
-    return QUIBZY_SOURCE_ASSETS;
+  // Installed: next to the program, or under its prefix; in the build tree: the sources'.
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(program, ignored).parent_path();
+  for (const std::filesystem::path& candidate :
+       {folder / "assets", folder / ".." / "share" / "quibzy" / "assets"}) {
+    if (std::filesystem::exists(candidate / "art" / "manifest.json"))
+      return candidate;
   }
+#ifdef QUIBZY_SOURCE_ASSETS
+  return QUIBZY_SOURCE_ASSETS;
+#else
+  return folder / ".." / "share" / "quibzy" / "assets";
 #endif
-  return program.parent_path() / ".." / "share" / "quibzy" / "assets";
 }
 
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,

@@ -26,6 +26,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/svg_rasterizer.h"
 #include "platform/tween/tween_system.h"
 
 namespace app {
@@ -170,6 +171,14 @@ class Recorder {
   std::ofstream out_;
 };
 
+void SetWindowIcon(sdl::SdlWindow& window, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto icon = sdl::RasterizeSvg(svg, 64, 64);
+  if (auto* texture = std::get_if<engine::Texture>(&icon))
+    window.SetIcon(*texture);
+}
+
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "quibzy: %s\n", message.c_str());
   return code;
@@ -253,6 +262,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   float pixels_per_unit = 1.0f;
   if (windowed) {
     window = sdl::SdlWindow::Create("Quibzy", options.window.width, options.window.height, &error);
+    if (window)
+      SetWindowIcon(*window, assets_folder / "icon.svg");
     sdl::RendererHandle handle = window ? window->CreateRenderer(&error) : nullptr;
     if (!handle)
       return Fail("cannot open the game window: " + error, 1);

@@ -1,5 +1,6 @@
 // Quibzy's entry point: reads the command line and runs the game.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,5 +20,10 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
-  return app::RunGame(options, argv[0]);
+  // The program's own file, wherever it was started from, so its assets are found beside it.
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error)
+    program = argv[0];
+  return app::RunGame(options, program);
 }

@@ -47,6 +47,16 @@ RendererHandle SdlWindow::CreateRenderer(std::string* error) {
   return renderer;
 }
 
+void SdlWindow::SetIcon(const engine::Texture& icon) {
+  if (icon.format() != engine::PixelFormat::kRgba32)
+    return;
+  SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(icon.pixels().data()), icon.width(), icon.height(), 32,
+      icon.width() * 4, SDL_PIXELFORMAT_ABGR8888));
+  if (surface)
+    SDL_SetWindowIcon(window_.get(), surface.get());
+}
+
 void SdlWindow::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
+#include "platform/engine/texture.h"
 #include "platform/sdl/sdl_handles.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class SdlWindow {
   // Moves pending events into `input`. Returns false once the window has been closed.
   bool PumpEvents(engine::Input& input, const engine::Screen& screen);
   void ToggleFullscreen();
+  // The picture the desktop shows for the window (straight RGBA).
+  void SetIcon(const engine::Texture& icon);
   SDL_Window* window() const { return window_.get(); }
 
  private:
