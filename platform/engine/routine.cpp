@@ -55,6 +55,8 @@ void RoutineScheduler::Stop(const Component& owner, std::string_view name) {
     if (!instance->running)
       Finish(*instance);
   }
+  // Outside a resume pass the stopped ones go at once, so start-stop loops stay small.
+  Purge();
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
@@ -65,6 +67,8 @@ void RoutineScheduler::StopAll(const Component& owner) {
     if (!instance->running)
       Finish(*instance);
   }
+  // Outside a resume pass the stopped ones go at once, so start-stop loops stay small.
+  Purge();
 }
 
 bool RoutineScheduler::IsRunning(const Component& owner, std::string_view name) const {
@@ -91,10 +95,13 @@ void RoutineScheduler::ResumeWhere(RoutineWait wait, bool check_clock) {
       continue;
     due_.push_back(instance.get());
   }
+  // Nothing is purged while the pass holds pointers into the list.
+  ++resume_depth_;
   for (Instance* instance : due_) {
     if (!instance->stopped)
       Resume(*instance);
   }
+  --resume_depth_;
   Purge();
 }
 
