@@ -25,7 +25,8 @@ std::vector<std::string> Texts(const std::vector<json>& events) {
 
 TEST(TimedGameTest, TimelineFromTheCountdownToTheResultScreen) {
   Workspace w;
-  const RunResult run = RunQuibzy(w, {"--seed", "3", "--quit-after", "70"});
+  const RunResult run =
+      RunQuibzy(w, {"--panel", "TimeModePanel", "--seed", "3", "--quit-after", "70"});
   ASSERT_EQ(run.exitCode, 0);
   const std::vector<json> countdown = run.Named("countdown");
   EXPECT_THAT(Texts(countdown), ::testing::ElementsAre("3", "2", "1", "Tap!"));
@@ -45,7 +46,8 @@ TEST(TimedGameTest, TimelineFromTheCountdownToTheResultScreen) {
 
 TEST(TimedGameTest, OneTapHitsOverlappingAntsAndCountsEach) {
   Workspace w;
-  const RunResult run = RunQuibzy(w, {"--seed", "7", "--autoplay", "--quit-after", "80"});
+  const RunResult run =
+      RunQuibzy(w, {"--panel", "TimeModePanel", "--seed", "7", "--autoplay", "--quit-after", "80"});
   ASSERT_EQ(run.exitCode, 0);
   bool found = false;
   for (const json& tap : run.Named("tap")) {
@@ -65,8 +67,8 @@ TEST(TimedGameTest, OneTapHitsOverlappingAntsAndCountsEach) {
 TEST(TimedGameTest, BackKeyPausesAndResumesThroughTheCountdown) {
   Workspace w;
   const auto script = w.Script("10 key back\n12 key back\n");
-  const RunResult run =
-      RunQuibzy(w, {"--seed", "5", "--script", script.string(), "--quit-after", "20"});
+  const RunResult run = RunQuibzy(w, {"--panel", "TimeModePanel", "--seed", "5", "--script",
+                                      script.string(), "--quit-after", "20"});
   ASSERT_EQ(run.exitCode, 0);
   std::vector<double> ticks;
   for (const json& e : run.Named("time_label"))
@@ -83,13 +85,15 @@ TEST(TimedGameTest, BackKeyPausesAndResumesThroughTheCountdown) {
 TEST(TimedGameTest, BestScoreIsStoredAndReadByTheNextGame) {
   Workspace w;
   const RunResult first =
-      RunQuibzy(w, {"--seed", "21", "--autoplay", "--quit-after", "90"}, "first.jsonl");
+      RunQuibzy(w, {"--panel", "TimeModePanel", "--seed", "21", "--autoplay", "--quit-after", "90"},
+                "first.jsonl");
   const json over = first.First("game_over");
   ASSERT_FALSE(over.is_null());
   const int score = over["score"];
   EXPECT_GT(score, 0);
   EXPECT_EQ(over["best"], score);
-  const RunResult second = RunQuibzy(w, {"--seed", "22", "--quit-after", "66"}, "second.jsonl");
+  const RunResult second = RunQuibzy(
+      w, {"--panel", "TimeModePanel", "--seed", "22", "--quit-after", "66"}, "second.jsonl");
   const json next = second.First("game_over");
   ASSERT_FALSE(next.is_null());
   EXPECT_EQ(next["best"], score) << "a game of no taps keeps the stored best";
@@ -98,14 +102,19 @@ TEST(TimedGameTest, BestScoreIsStoredAndReadByTheNextGame) {
 TEST(ReplayTest, SameSeedSameLogAndTheRecordingReplaysIt) {
   Workspace w;
   const auto record = w.File("input.txt");
-  const RunResult a =
-      RunQuibzy(w, {"--seed", "7", "--autoplay", "--quit-after", "30", "--record", record.string()},
-                "a.jsonl");
+  const RunResult a = RunQuibzy(w,
+                                {"--panel", "TimeModePanel", "--seed", "7", "--autoplay",
+                                 "--quit-after", "30", "--record", record.string()},
+                                "a.jsonl");
   Workspace w2;
-  const RunResult b = RunQuibzy(w2, {"--seed", "7", "--autoplay", "--quit-after", "30"}, "a.jsonl");
+  const RunResult b =
+      RunQuibzy(w2, {"--panel", "TimeModePanel", "--seed", "7", "--autoplay", "--quit-after", "30"},
+                "a.jsonl");
   Workspace w3;
-  const RunResult c =
-      RunQuibzy(w3, {"--seed", "7", "--script", record.string(), "--quit-after", "30"}, "a.jsonl");
+  const RunResult c = RunQuibzy(w3,
+                                {"--panel", "TimeModePanel", "--seed", "7", "--script",
+                                 record.string(), "--quit-after", "30"},
+                                "a.jsonl");
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_GT(a.events.size(), 100u);
   EXPECT_EQ(a.events, b.events);
