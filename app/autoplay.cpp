@@ -21,9 +21,9 @@ struct MenuStep {
   const char* button;
 };
 constexpr MenuStep kMenuSteps[] = {
-    {"PausePanel", "ButtonResume"},       {"HomePanel", "ButtonModes"},
-    {"ModesPanel", "ButtonTimeMode"},     {"SelectionPage", "ButtonStart"},
-    {"GameOverPanel", "ButtonPlayAgain"},
+    {"HouseAd", "btn-ad-close"},      {"PausePanel", "ButtonResume"},
+    {"HomePanel", "ButtonModes"},     {"ModesPanel", "ButtonTimeMode"},
+    {"SelectionPage", "ButtonStart"}, {"GameOverPanel", "ButtonPlayAgain"},
 };
 
 bool OnScreen(engine::Vec2 p, const engine::Screen& screen) {
@@ -114,7 +114,8 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
   if (now >= next_action_) {
     const float reaction = engine::Lerp(0.9f, 0.12f, skill_) * random_.Range(0.7f, 1.3f);
     const std::optional<engine::Vec2> button = MenuButton(engine);
-    if (button && FindActive(engine, "PausePanel") != nullptr) {
+    if (button &&
+        (FindActive(engine, "PausePanel") != nullptr || FindActive(engine, "HouseAd") != nullptr)) {
       Press(engine, *button);
       next_action_ = now + 1.0;
     } else if (!targets.empty()) {

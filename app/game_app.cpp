@@ -15,7 +15,10 @@
 #include "app/event_log_writer.h"
 #include "app/input_script.h"
 #include "game/scene/game_scene.h"
+#include "game/services/advertising_config.h"
+#include "game/services/cloud_once_services.h"
 #include "game/shell/enum_names.h"
+#include "game/shell/game_settings.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/on_demand_renderer.h"
@@ -199,7 +202,9 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     script = std::move(std::get<std::vector<ScriptEvent>>(loaded));
   }
   GameSceneOptions scene_options;
-  if (options.panel) {
+  if (options.panel == "demo" || options.panel == "DemoPanel") {
+    scene_options.startOnDemo = true;
+  } else if (options.panel) {
     const auto panel = PanelIdFromName(*options.panel);
     if (!panel || !SceneHasPanel(*panel)) {
       return Fail("--panel: the game has no panel named '" + *options.panel + "'", 2);
@@ -283,6 +288,16 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   // with the screen width) times the target's pixels per screen pixel.
   pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log());
+  // Settings come from the assets' config folder; a bad file gives one error line and defaults.
+  scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
+  Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");
+  games::GamesClientOptions games_options = CloudOnceServices::ClientOptions(folders.data);
+  games_options.clock = [] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  CloudOnceServices::Configure(std::make_unique<games::GamesClient>(std::move(games_options)),
+                               scene_options.settings.leaderboards);
   engine.log().Info(
       "assets: " +
       std::to_string(assets.scene.antAtlas->size() + assets.scene.looseSprites.size()) +

@@ -1,44 +1,318 @@
 // The result screen.
 #include "game/menus/game_over_panel.h"
 
-#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "game/presentation/audio_manager.h"
+#include "game/services/advertising_manager.h"
+#include "game/services/cloud_once_services.h"
+#include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
+#include "game/shell/game_manager.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/sdk/share/share_sheet.h"
+
+namespace {
+
+constexpr const char* kShareSubject = "Quibzy";
+
+// The mode's board; none for a type that is no mode.
+std::optional<std::string> BoardFor(GameOverType type) {
+  switch (type) {
+    case GameOverType::TIME:
+      return CloudOnceServices::TimeLeaderBoard;
+    case GameOverType::SURVIVAL:
+      return CloudOnceServices::SruvivalLeaderBoard;
+    case GameOverType::KIDS:
+      return CloudOnceServices::KidLeaderBoard;
+  }
+  return std::nullopt;
+}
+
+void PlaySound(const char* name) {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot(name);
+}
+
+void StopSound(const char* name) {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->Stop(name);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// A PNG the whole share sheet can read: 8-bit RGB or RGBA, rows left unfiltered and the image
+// data in stored (uncompressed) deflate blocks, which needs no compression library.
+class PngWriter {
+ public:
+  static std::optional<std::string> Encode(const engine::Texture& texture) {
+    if (texture.width() <= 0 || texture.height() <= 0)
+      return std::nullopt;
+    const bool rgb = texture.format() == engine::PixelFormat::kRgb24;
+    const std::size_t row = static_cast<std::size_t>(texture.width()) *
+                            engine::Texture::bytesPerPixel(texture.format());
+    std::string raw;
+    raw.reserve((row + 1) * texture.height());
+    const auto* pixels = reinterpret_cast<const char*>(texture.pixels().data());
+    for (int y = 0; y < texture.height(); ++y) {
+      raw.push_back('\0');  // filter: none
+      raw.append(pixels + row * y, row);
+    }
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    Put32(header, static_cast<std::uint32_t>(texture.width()));
+    Put32(header, static_cast<std::uint32_t>(texture.height()));
+    header += {8, static_cast<char>(rgb ? 2 : 6), 0, 0, 0};
+    Chunk(out, "IHDR", header);
+    Chunk(out, "IDAT", Zlib(raw));
+    Chunk(out, "IEND", "");
+    return out;
+  }
+
+ private:
+  static void Put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.push_back(static_cast<char>((v >> shift) & 0xff));
+  }
+  static std::uint32_t Crc(std::string_view bytes, std::uint32_t crc = 0xffffffffu) {
+    static const std::array<std::uint32_t, 256> table = [] {
+      std::array<std::uint32_t, 256> t{};
+      for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+          c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+      }
+      return t;
+    }();
+    for (unsigned char b : bytes)
+      crc = table[(crc ^ b) & 0xff] ^ (crc >> 8);
+    return crc;
+  }
+  static void Chunk(std::string& out, std::string_view type, std::string_view data) {
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.append(type);
+    out.append(data);
+    Put32(out, Crc(std::string_view(out).substr(start)) ^ 0xffffffffu);
+  }
+  static std::string Zlib(std::string_view data) {
+    std::string out("\x78\x01", 2);
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (unsigned char c : data) {
+      a = (a + c) % 65521u;
+      b = (b + a) % 65521u;
+    }
+    std::size_t at = 0;
+    do {
+      const std::size_t n = std::min<std::size_t>(65535, data.size() - at);
+      const bool last = at + n == data.size();
+      out.push_back(static_cast<char>(last ? 1 : 0));
+      out.push_back(static_cast<char>(n & 0xff));
+      out.push_back(static_cast<char>(n >> 8));
+      out.push_back(static_cast<char>(~n & 0xff));
+      out.push_back(static_cast<char>((~n >> 8) & 0xff));
+      out.append(data.substr(at, n));
+      at += n;
+    } while (at < data.size());
+    Put32(out, (b << 16) | a);
+    return out;
+  }
+};
+
+// Writes the capture as `path`, making the cache folder (for the owner only) when it is
+// missing. Returns the reason on failure.
+std::optional<std::string> WriteScreenShot(const engine::TextureRef& shot,
+                                           const std::filesystem::path& path) {
+  if (!shot)
+    return "the screen could not be read";
+  const std::optional<std::string> png = PngWriter::Encode(*shot);
+  if (!png)
+    return "the screen could not be read";
+  std::error_code ec;
+  const std::filesystem::path folder = path.parent_path();
+  if (std::filesystem::create_directories(folder, ec))
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+  if (ec)
+    return "cannot make " + folder.string() + ": " + ec.message();
+  return engine::WriteFileAtomically(path, *png);
+}
+
+}  // namespace
+
+std::string GameOverPanel::ScoreText(float score) {
+  std::array<char, 64> buffer{};
+  const auto [end, ec] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), score, std::chars_format::fixed);
+  if (ec != std::errc())
+    return "0";
+  return Upper(std::string(buffer.data(), end));
+}
+
+std::string GameOverPanel::ShareText() const {
+  return "I scored " + ScoreText(currentGameOverSummary.score) + " in " +
+         std::string(EnumName(currentGameOverSummary.type)) +
+         " Mode #Quibzy! Can you beat my score? " + shareLink;
+}
 
 void GameOverPanel::OnActivated() {
-  const int score = static_cast<int>(currentGameOverSummary.score);
-  if (engine::TextLabel* label = textScore.get())
-    label->text = std::to_string(score);
-  if (engine::TextLabel* label = textBestScore.get()) {
-    static constexpr const char* kBestKeys[] = {"TimeModeHighScore", "SurvivalModeHighScore",
-                                                "KidModeHighScore"};
-    const int mode = std::clamp(static_cast<int>(currentGameOverSummary.type), 0, 2);
-    const int best = engine::Engine::Current().store().GetInt(kBestKeys[mode], 0);
-    label->text = "Best " + std::to_string(std::max(best, score));
-  }
-  if (engine::RawImage* picture = gameplayPicture.get())
-    picture->texture = gameplaySS;
+  if (GameManager* manager = GameManager::Instance())
+    manager->SetGamePlayCount(manager->GamePlayCount() + 1);
   TransitioanAnimation();
+  Initialize();
+}
+
+void GameOverPanel::Initialize() {
+  PlaySound("scoreboard");
+  const GameOverSummary summary = currentGameOverSummary;
+  const int best = GetBestScore(summary.type);
+  std::string score_text = "SCORE " + ScoreText(summary.score);
+  std::string best_text = Upper("BEST (" + std::to_string(best) + ")");
+  if (summary.score == static_cast<float>(best) && summary.score != 0.0f)
+    best_text = "NEW RECORD";
+  const std::string mode_text = std::string(EnumName(summary.type)) + "\nMODE";
+  if (engine::TextLabel* label = score.get())
+    label->text = score_text;
+  if (engine::TextLabel* label = bestScore.get())
+    label->text = best_text;
+  if (engine::TextLabel* label = modes.get())
+    label->text = mode_text;
+  // A capture that could not be made (nothing was drawn) counts as none.
+  if (gameplaySS && (gameplaySS->width() <= 0 || gameplaySS->height() <= 0))
+    gameplaySS.reset();
+  if (engine::RawImage* picture = GamePlayTexture.get())
+    picture->texture = gameplaySS;
+  SubmitScore();
+  GameEvent("result",
+            {{"score_text", score_text}, {"best_text", best_text}, {"mode_text", mode_text}});
+}
+
+int GameOverPanel::GetBestScore(GameOverType type) {
+  const char* key = nullptr;
+  switch (type) {
+    case GameOverType::TIME:
+      key = "TimeModeHighScore";
+      break;
+    case GameOverType::SURVIVAL:
+      key = "SurvivalModeHighScore";
+      break;
+    case GameOverType::KIDS:
+      key = "KidModeHighScore";
+      break;
+  }
+  return key != nullptr ? engine::Engine::Current().store().GetInt(key, 0) : 0;
+}
+
+void GameOverPanel::SubmitScore() {
+  const std::optional<std::string> board = BoardFor(currentGameOverSummary.type);
+  if (!board)
+    return;
+  CloudOnceServices::Instance().SubmitToLeaderBoard(static_cast<int>(currentGameOverSummary.score),
+                                                    *board);
+}
+
+void GameOverPanel::ShowAd() {
+  const GameManager* manager = GameManager::Instance();
+  if (manager == nullptr || manager->AdShowAfterGamePlayCount <= 0)
+    return;
+  if (manager->GamePlayCount() % manager->AdShowAfterGamePlayCount == 0)
+    AdvertisingManager::Instance()->ShowInterestitial();
 }
 
 void GameOverPanel::OnDeactivated() {
-  if (engine::RawImage* picture = gameplayPicture.get())
+  // The picture goes with the panel; the raw image lets go first so nothing shows it after.
+  if (engine::RawImage* picture = GamePlayTexture.get())
     picture->texture.reset();
   gameplaySS.reset();
+  // A share cut short by leaving must not leave the leaderboard button hidden.
+  ShowLeaderBoardButton(true);
 }
 
-void GameOverPanel::OnClick_PlayAgain() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button");
-  // The timed game starts again at once; the food modes go back to their choices.
-  ClosePanelWithTransition(currentGameOverSummary.type == GameOverType::TIME
-                               ? Korvel::PanelId::TimeModePanel
-                               : Korvel::PanelId::SelectionPanel);
+void GameOverPanel::OnFrame() {
+  if (!engine::Engine::Current().input().backKeyDown())
+    return;
+  // While the leaderboard screen is open the back key is its own.
+  if (CloudOnceServices::Instance().IsLeaderBoardShowing())
+    return;
+  OnClick_MainMenuButton();
 }
 
-void GameOverPanel::OnClick_MainMenu() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button");
+void GameOverPanel::OnClick_MainMenuButton() {
+  PlaySound("button");
+  StopSound("scoreboard");
   ClosePanelWithTransition(Korvel::PanelId::HomePanel);
+}
+
+void GameOverPanel::OnClick_PlayAgainButton() {
+  PlaySound("button");
+  StopSound("scoreboard");
+  switch (currentGameOverSummary.type) {
+    case GameOverType::TIME:
+      ClosePanelWithTransition(Korvel::PanelId::TimeModePanel);
+      break;
+    case GameOverType::SURVIVAL:
+    case GameOverType::KIDS:
+      // The selection page is for the game type still set in GlobalVariable.
+      ClosePanelWithTransition(Korvel::PanelId::SelectionPanel);
+      break;
+  }
+}
+
+void GameOverPanel::OnClick_ShareButton() {
+  PlaySound("button");
+  StopSound("scoreboard");
+  StopRoutine("TakeScreenShot");
+  StartRoutine("TakeScreenShot", TakeScreenShot());
+}
+
+void GameOverPanel::OnClick_ShowLeaderBoard() {
+  PlaySound("button");
+  if (const std::optional<std::string> board = BoardFor(currentGameOverSummary.type))
+    CloudOnceServices::Instance().ShowLeaderBoard(*board);
+}
+
+void GameOverPanel::ShowLeaderBoardButton(bool shown) {
+  if (engine::Button* button = ButtonLeaderBoard.get())
+    button->gameObject().SetActive(shown);
+}
+
+engine::Routine GameOverPanel::TakeScreenShot() {
+  ShowLeaderBoardButton(false);
+  co_await engine::WaitEndOfFrame{};
+  engine::Engine& engine = engine::Engine::Current();
+  // The capture only makes the file; nothing keeps it.
+  engine::TextureRef shot =
+      engine.renderer().ReadPixels(0, 0, engine.screen().width(), engine.screen().height());
+  if (shot)
+    shot->Apply();
+  const std::string text = ShareText();
+  const std::filesystem::path path =
+      engine.application().temporaryCachePath() / kScreenShotFileName;
+  if (const std::optional<std::string> error = WriteScreenShot(shot, path)) {
+    // An old picture must not go out with this score's text.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    engine.log().Warning("share: the screenshot could not be written (" + *error +
+                         "); sharing the text alone");
+    share::Share(kShareSubject, text);
+  } else {
+    share::Share(kShareSubject, text, path);
+  }
+  ShowLeaderBoardButton(true);
 }

@@ -1,27 +1,58 @@
 // The result screen: it holds the two result slots the game screens fill when a game ends
-// (the result record and the picture of the play field), shows the score, the best score and
-// the picture, and offers another game.
+// (the result record and the picture of the play field), counts the game, shows the score,
+// the best score or "NEW RECORD", the mode and the picture, posts the score, and offers
+// another game, the main menu, sharing a screenshot and the mode's leaderboard.
 #pragma once
+
+#include <string>
 
 #include "game/shell/base_panel.h"
 #include "game/shell/game_over_summary.h"
+#include "platform/engine/button.h"
 #include "platform/engine/raw_image.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/text_label.h"
 #include "platform/engine/texture.h"
 
 class GameOverPanel : public Korvel::BasePanel {
  public:
   static inline GameOverSummary currentGameOverSummary{GameOverType::TIME, 0.0f};
-  // Owned here; the result screen shows it and lets it go when it closes.
+  // The picture of the play field. Owned here: the panel shows it and lets it go when it
+  // closes, after which the slot is empty until the next game fills it.
   static inline engine::TextureRef gameplaySS;
 
-  engine::Ref<engine::TextLabel> textScore;
-  engine::Ref<engine::TextLabel> textBestScore;
-  engine::Ref<engine::RawImage> gameplayPicture;
+  static constexpr const char* kScreenShotFileName = "ScreenShot.png";
+
+  engine::Ref<engine::TextLabel> score;
+  engine::Ref<engine::TextLabel> bestScore;
+  engine::Ref<engine::TextLabel> modes;
+  engine::Ref<engine::RawImage> GamePlayTexture;
+  engine::Ref<engine::Button> ButtonShare;
+  engine::Ref<engine::Button> ButtonLeaderBoard;
+  // Ends the share text; the scene sets it from the settings.
+  std::string shareLink = "https://quibzy.example/play";
 
   void OnCreated() override { panelId = Korvel::PanelId::GameOverPanel; }
   void OnActivated() override;
+  void OnCompleteTransition() override { ShowAd(); }
   void OnDeactivated() override;
-  void OnClick_PlayAgain();
-  void OnClick_MainMenu();
+  void OnFrame() override;
+
+  void OnClick_PlayAgainButton();
+  void OnClick_MainMenuButton();
+  void OnClick_ShareButton();
+  void OnClick_ShowLeaderBoard();
+  void ShowAd();
+
+  // The score as the labels and the share text write it: the shortest plain decimal.
+  static std::string ScoreText(float score);
+  // "I scored <score> in <MODE> Mode #Quibzy! Can you beat my score? <link>".
+  std::string ShareText() const;
+
+ private:
+  void Initialize();
+  static int GetBestScore(GameOverType type);
+  void SubmitScore();
+  engine::Routine TakeScreenShot();
+  void ShowLeaderBoardButton(bool shown);
 };

@@ -1,8 +1,68 @@
-// The main menu.
+// The main menu's ants, buttons, button swaps and outside links.
 #include "game/menus/home_panel.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "game/ants/base_ants.h"
+#include "game/menus/home_leaderboards.h"
 #include "game/presentation/audio_manager.h"
+#include "game/shell/global_variable.h"
+#include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/sdk/share/share_sheet.h"
+#include "platform/tween/tween_system.h"
+
+namespace {
+
+constexpr const char* kMenuMusic = "menu-bg";
+constexpr const char* kShareSubject = "Quibzy";
+constexpr const char* kShareText = "I am playing Quibzy! #Quibzy! Can you beat my score? ";
+
+void PlayButtonSound() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot("button", 1.0f);
+}
+
+// Unreserved characters stay, everything else becomes %XX, so an identifier can never end
+// the query or start another one.
+std::string PercentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string LowerIdentifier() {
+  std::string id = engine::Engine::Current().application().identifier();
+  std::transform(id.begin(), id.end(), id.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return PercentEncode(id);
+}
+
+void OpenAddress(const std::string& address) {
+  if (std::optional<std::string> failed =
+          engine::Engine::Current().application().OpenUrl(address)) {
+    engine::Engine::Current().log().Warning("HomePanel: cannot open " + address + ": " + *failed);
+  }
+}
+
+}  // namespace
+
+void HomePanel::Initialize() {
+  homeAnts.clear();
+}
 
 void HomePanel::OnActivated() {
   if (firstOpen) {
@@ -13,14 +73,256 @@ void HomePanel::OnActivated() {
   TransitioanAnimation();
 }
 
+void HomePanel::OnCompleteTransition() {
+  StartAntsGenerates();
+  if (engine::Button* modes = ButtonModes.get()) {
+    modes->RemoveAllListeners();
+    mode_listener_ = modes->AddListener([this] { OnClick_ModeButton(); });
+  }
+  AudioManager* audio = AudioManager::Instance();
+  if (audio != nullptr && !audio->IsPlaying(kMenuMusic))
+    audio->PlayBGM(kMenuMusic, 1.0f);
+}
+
+void HomePanel::StartAntsGenerates() {
+  GlobalVariable::gameSpeedVariance = GlobalVariable::SpeedFactor() * 100.0f;
+  StartRoutine("GameUpdate", GameUpdate());
+}
+
+engine::Routine HomePanel::GameUpdate() {
+  for (;;) {
+    co_await engine::WaitSeconds{kSpawnSeconds};
+    GenerateAnts();
+  }
+}
+
+BaseAnts& HomePanel::AdoptAnt(engine::GameObject* holder) {
+  engine::GameObject& object = BaseAnts::GenerateRandomAnt(false, AntMode::Time);
+  if (holder != nullptr)
+    object.SetParent(holder);
+  BaseAnts& ant = *object.GetComponent<BaseAnts>();
+  ant.SetNativeSize();
+  ant.removeAfterBaseLine = [this](engine::GameObject& a) { removeHomeAntAfterCrossBaselline(a); };
+  ant.killedByTap = [this](engine::GameObject& a) { KilledByTap(a); };
+  homeAnts.push_back(object.ref());
+  return ant;
+}
+
+void HomePanel::GenerateAnts() {
+  AdoptAnt(AllAnts.get()).SetPosAndGenerateMovement();
+}
+
+void HomePanel::CreateMenuAnts() {
+  engine::Engine& e = engine::Engine::Current();
+  const float width = static_cast<float>(e.screen().width());
+  const float height = static_cast<float>(e.screen().height());
+  for (int i = 0; i < kBurstAnts; ++i) {
+    BaseAnts& ant = AdoptAnt(MenuAnts.get());
+    const int x = e.random().Range(static_cast<int>(0.3f * width), static_cast<int>(0.7f * width));
+    ant.transform().SetPosition({static_cast<float>(x), 0.5f * height, 0.0f});
+    ant.MenuDestinationBaseAction();
+  }
+}
+
+void HomePanel::OnPointerPressed(const engine::PointerEvent& event) {
+  // A copy: a kill can reach the callbacks that edit the list.
+  const std::vector<engine::Ref<engine::GameObject>> ants = homeAnts;
+  for (const engine::Ref<engine::GameObject>& ref : ants) {
+    engine::GameObject* object = ref.get();
+    BaseAnts* ant = object != nullptr ? object->GetComponent<BaseAnts>() : nullptr;
+    // An ant already dying is not squashed again.
+    if (ant == nullptr || ant->currentAntState != AntState::kAntWalking)
+      continue;
+    if (ant->CheckCollision(event.position)) {
+      ant->PlayTappedSound();
+      ant->OnKilled();
+    }
+  }
+}
+
+void HomePanel::RemoveListed(engine::GameObject& ant) {
+  std::erase_if(homeAnts, [&ant](const engine::Ref<engine::GameObject>& r) { return r.Is(&ant); });
+}
+
+void HomePanel::removeHomeAntAfterCrossBaselline(engine::GameObject& ant) {
+  RemoveListed(ant);
+}
+
+void HomePanel::KilledByTap(engine::GameObject& ant) {
+  RemoveListed(ant);
+}
+
+void HomePanel::killAllAnt() {
+  const std::vector<engine::Ref<engine::GameObject>> ants = std::exchange(homeAnts, {});
+  for (const engine::Ref<engine::GameObject>& ref : ants) {
+    if (engine::GameObject* object = ref.get()) {
+      if (BaseAnts* ant = object->GetComponent<BaseAnts>())
+        ant->RemoveAnt();
+    }
+  }
+}
+
 void HomePanel::OnFrame() {
-  // The back key on the main menu quits.
   if (engine::Engine::Current().input().backKeyDown())
     engine::Engine::Current().application().Quit();
 }
 
 void HomePanel::OnClick_ModeButton() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button");
+  PlayButtonSound();
+  OnButtonCLick(HomePanelBtnType::ButtonModes);
+  // Once per visit: the next OnCompleteTransition arms the button again.
+  if (engine::Button* modes = ButtonModes.get())
+    modes->RemoveListener(mode_listener_);
+}
+
+void HomePanel::OnClick_OptionButton() {
+  PlayButtonSound();
+  OnButtonCLick(HomePanelBtnType::ButtonShare);
+}
+
+void HomePanel::OnButtonClick_Setting() {
+  PlayButtonSound();
+  OnButtonCLick(HomePanelBtnType::ButtonSettings);
+}
+
+void HomePanel::OnButtonClick_Back() {
+  PlayButtonSound();
+  OnButtonCLick(HomePanelBtnType::ButtonBack);
+}
+
+void HomePanel::OnButtonClick_LeaderBoard() {
+  StartDelayed(HomePanelBtnType::ButtonLeaderBoard);
+}
+
+void HomePanel::OnButtonClick_FacceBook() {
+  StartDelayed(HomePanelBtnType::ButtonFacebook);
+}
+
+void HomePanel::OnButtonClick_Twitter() {
+  StartDelayed(HomePanelBtnType::ButtonTwitter);
+}
+
+void HomePanel::OnButtonClick_Mail() {
+  StartDelayed(HomePanelBtnType::ButtonMail);
+}
+
+// Only the last of several quick presses acts, so a stray second tap cannot open two pages.
+void HomePanel::StartDelayed(HomePanelBtnType btnType) {
+  StopRoutine("CallAfter");
+  StartRoutine("CallAfter", CallAfter(btnType));
+}
+
+engine::Routine HomePanel::CallAfter(HomePanelBtnType btnType) {
+  PlayButtonSound();
+  co_await engine::WaitSeconds{kDelayedButtonSeconds};
+  OnButtonCLick(btnType);
+}
+
+void HomePanel::OnButtonCLick(HomePanelBtnType btnType) {
+  switch (btnType) {
+    case HomePanelBtnType::ButtonModes:
+      CreateMenuAnts();
+      StopAllRoutines();
+      StartRoutine("ModesPanelCalled", ModesPanelCalled());
+      break;
+    case HomePanelBtnType::ButtonShare:
+      Share();
+      break;
+    case HomePanelBtnType::ButtonSettings:
+      ClosePanelWithTransition(Korvel::PanelId::SettingPanel);
+      break;
+    case HomePanelBtnType::ButtonLeaderBoard:
+      ShowAllLeaderboards();
+      break;
+    case HomePanelBtnType::ButtonFacebook:
+      OpenAddress(links.socialPage1);
+      break;
+    case HomePanelBtnType::ButtonTwitter:
+      OpenAddress(links.socialPage2);
+      break;
+    case HomePanelBtnType::ButtonMail:
+      OpenStorePage();
+      break;
+    case HomePanelBtnType::ButtonBack:
+      AnimateOnBackOption();
+      break;
+  }
+}
+
+// The store application first; where it cannot be opened, the store's web page of the game.
+void HomePanel::OpenStorePage() {
+  const std::string id = LowerIdentifier();
+  engine::Application& app = engine::Engine::Current().application();
+  if (!app.OpenUrl(links.storeAppAddress + id))
+    return;
+  OpenAddress(links.storeWebAddress + "/store/apps/details?id=" + id);
+}
+
+engine::Routine HomePanel::ModesPanelCalled() {
+  co_await engine::WaitSeconds{kBurstSeconds};
+  killAllAnt();
   ClosePanelWithTransition(Korvel::PanelId::ModesPanel);
+}
+
+void HomePanel::Share() {
+  share::Share(kShareSubject, kShareText + links.shareLink);
+}
+
+void HomePanel::AnimateOnBackOption() {
+  if (!isAnimationFinished)
+    return;
+  if (engine::Button* option = ButtonOption.get())
+    option->gameObject().SetActive(true);
+  if (engine::Button* back = ButtonBack.get())
+    back->gameObject().SetActive(false);
+  isAnimationFinished = false;
+  AnimateButtonWithCrospond(ButtonFacebook.get(), ButtonLeaderBoard.get(), true,
+                            [this] { EnableSettingsAndBackButtons(); });
+  AnimateButtonWithCrospond(ButtonTwitter.get(), ButtonSettings.get(), false, {});
+  AnimateButtonWithCrospond(ButtonMail.get(), nullptr, false, {});
+}
+
+// Both buttons slide to one point just off the screen; there the incoming one shows and slides
+// into the outgoing one's place, and the outgoing one goes home hidden, ready to swap back.
+void HomePanel::AnimateButtonWithCrospond(engine::Button* withFalse, engine::Button* withTrue,
+                                          bool isHorizontal,
+                                          std::function<void()> enableSettingButton) {
+  if (withFalse == nullptr) {
+    if (isHorizontal && enableSettingButton)
+      enableSettingButton();
+    return;
+  }
+  Korvel::PanelController* controller = Korvel::PanelController::Instance();
+  const float scale = controller != nullptr ? controller->GetScaleFactor() : 1.0f;
+  engine::Transform& out = withFalse->transform();
+  const engine::Vec3 home = out.position();
+  const engine::Vec3 turn = isHorizontal ? engine::Vec3{-0.5f * out.width() * scale, home.y, 0.0f}
+                                         : engine::Vec3{home.x, -(out.height() * scale), 0.0f};
+  tween::TweenSystem& tweens = tween::TweenSystem::Current();
+  if (withTrue != nullptr) {
+    engine::Ref<engine::Button> incoming = engine::MakeRef(withTrue);
+    tweens.Move(withTrue->transform(), turn, buttonAnimationTime)
+        .OnComplete([this, incoming, home, isHorizontal, end = std::move(enableSettingButton)] {
+          engine::Button* in = incoming.get();
+          if (in == nullptr)
+            return;
+          in->gameObject().SetActive(true);
+          tween::TweenSystem::Current()
+              .Move(in->transform(), home, buttonAnimationTime)
+              .OnComplete([isHorizontal, end] {
+                if (isHorizontal && end)
+                  end();
+              });
+        });
+  } else if (isHorizontal && enableSettingButton) {
+    enableSettingButton();
+  }
+  engine::Ref<engine::Button> outgoing = engine::MakeRef(withFalse);
+  tweens.Move(out, turn, buttonAnimationTime).OnComplete([this, outgoing, home] {
+    engine::Button* gone = outgoing.get();
+    if (gone == nullptr)
+      return;
+    gone->gameObject().SetActive(false);
+    tween::TweenSystem::Current().Move(gone->transform(), home, buttonAnimationTime);
+  });
 }

@@ -12,14 +12,17 @@
 #include "game/gameplay/time_bonus.h"
 #include "game/gameplay/time_mode.h"
 #include "game/menus/game_over_panel.h"
-#include "game/menus/home_panel.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_manager.h"
+#include "game/scene/front_panels.h"
 #include "game/scene/layout.h"
 #include "game/scene/menu_panels.h"
+#include "game/scene/result_panel.h"
 #include "game/shell/background_movement.h"
+#include "game/shell/game_manager.h"
 #include "game/shell/global_variable.h"
+#include "game/shell/initialize_online_services.h"
 #include "game/shell/panel_controller.h"
 #include "game/shell/up_part.h"
 #include "platform/engine/button.h"
@@ -48,12 +51,24 @@ class SceneBuilder {
   SceneBuilder(engine::Scene& scene, const SceneAssets& assets) : scene_(scene), assets_(assets) {}
 
   void Build(const GameSceneOptions& options) {
-    BuildManagers();
+    BuildManagers(options);
     GameObject& canvas = scene_.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& controller = canvas.AddComponent<Korvel::PanelController>();
     controller.canvas = canvas.ref();
-    BuildHome(canvas).SetActive(options.firstPanel == Korvel::PanelId::HomePanel);
+    const GameSettings& settings = options.settings;
+    HomeLinks links;
+    links.shareLink = settings.shareLink;
+    links.storeWebAddress = settings.storeWebAddress;
+    links.socialPage1 = settings.socialPage1;
+    links.socialPage2 = settings.socialPage2;
+    links.showOutsideButtons = settings.showOutsideButtons;
+    BuildHomePanel(canvas, assets_, links)
+        .SetActive(options.firstPanel == Korvel::PanelId::HomePanel && !options.startOnDemo);
+    BuildSettingPanel(canvas, assets_)
+        .SetActive(options.firstPanel == Korvel::PanelId::SettingPanel);
+    // The credits pop-up comes after the settings panel, so it draws on top of it.
+    BuildCreditPopUp(canvas, assets_).SetActive(false);
     BuildModesPanel(canvas, assets_).SetActive(options.firstPanel == Korvel::PanelId::ModesPanel);
     BuildSelectionPage(canvas, assets_)
         .SetActive(options.firstPanel == Korvel::PanelId::SelectionPanel);
@@ -63,7 +78,10 @@ class SceneBuilder {
         .SetActive(options.firstPanel == Korvel::PanelId::SurvivalMode);
     BuildFoodMode<KidMode>(canvas, "KidMode", Korvel::PanelId::KidMode, "kids-food-", 3, 6)
         .SetActive(options.firstPanel == Korvel::PanelId::KidMode);
-    BuildResult(canvas).SetActive(options.firstPanel == Korvel::PanelId::GameOverPanel);
+    GameObject& result = BuildGameOverPanel(canvas, assets_);
+    result.GetComponent<GameOverPanel>()->shareLink = settings.shareLink;
+    result.SetActive(options.firstPanel == Korvel::PanelId::GameOverPanel);
+    BuildDemoPanel(canvas, assets_).SetActive(options.startOnDemo);
   }
 
  private:
@@ -76,7 +94,7 @@ class SceneBuilder {
   }
   engine::SpriteRef Ant(std::string_view name) const { return assets_.antAtlas->Get(name); }
 
-  void BuildManagers() {
+  void BuildManagers(const GameSceneOptions& options) {
     GameObject& managers = scene_.CreateObject("Managers");
     auto& sprites = managers.AddChild("SpriteManager").AddComponent<SpriteManager>();
     sprites.antAtlas = assets_.antAtlas;
@@ -85,24 +103,18 @@ class SceneBuilder {
     for (const engine::AudioClipRef& clip : assets_.clips) {
       audio.sounds.push_back({clip->name, clip, {}});
     }
+    auto& manager = managers.AddChild("GameManager").AddComponent<GameManager>();
+    manager.AdShowAfterGamePlayCount = options.settings.AdShowAfterGamePlayCount;
+    manager.appServicesStatus =
+        appservices::ParseDependencyStatus(options.settings.appServicesDependencyStatus)
+            .value_or(appservices::DependencyStatus::kAvailable);
+    managers.AddChild("InitializeOnlineServices")
+        .AddComponent<InitializeOnlineServices>()
+        .environment = options.settings.environment;
   }
 
   GameObject& Panel(GameObject& canvas, const char* name) {
     GameObject& panel = Stretched(canvas, name);
-    return panel;
-  }
-
-  GameObject& BuildHome(GameObject& canvas) {
-    GameObject& panel = Panel(canvas, "HomePanel");
-    auto& home = panel.AddComponent<HomePanel>();
-    Picture(Stretched(panel, "Background"), Loose("menu-background"), false).color =
-        Loose("menu-background") ? Color{} : Color::FromBytes(150, 200, 110);
-    Picture(Centred(panel, "Title", {0, 560}, {900, 360}), Loose("title"));
-    GameObject& play = Centred(panel, "ButtonModes", {0, -80}, {460, 460});
-    Picture(play, Loose("btn-modes"));
-    ButtonOn(play, [&home] { home.OnClick_ModeButton(); });
-    if (!Loose("btn-modes"))
-      Label(Stretched(play, "Text"), 90, kInk).text = "PLAY";
     return panel;
   }
 
@@ -270,32 +282,6 @@ class SceneBuilder {
     mode.PausePanel = pause.ref();
   }
 
-  GameObject& BuildResult(GameObject& canvas) {
-    GameObject& panel = Panel(canvas, "GameOverPanel");
-    auto& result = panel.AddComponent<GameOverPanel>();
-    Picture(Stretched(panel, "Background"), Loose("menu-background"), false).color =
-        Loose("menu-background") ? Color{} : Color::FromBytes(150, 200, 110);
-    Picture(Centred(panel, "Frame", {0, 0}, {960, 1500}), Loose("result-frame"));
-    Label(Centred(panel, "Heading", {0, 640}, {900, 150}), 100, kInk).text = "Well done!";
-    result.textScore =
-        engine::MakeRef(Label(Centred(panel, "Score", {0, 500}, {900, 150}), 120, kInk));
-    result.textBestScore =
-        engine::MakeRef(Label(Centred(panel, "Best", {0, 390}, {900, 100}), 60, kInk));
-    GameObject& picture = Centred(panel, "Picture", {0, -120}, {820, 802});
-    result.gameplayPicture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
-    GameObject& again = Centred(panel, "ButtonPlayAgain", {-200, -640}, {420, 180});
-    Picture(again, Loose("btn-play-again"));
-    if (!Loose("btn-play-again"))
-      Label(Stretched(again, "Text"), 70, kInk).text = "Again";
-    ButtonOn(again, [&result] { result.OnClick_PlayAgain(); });
-    GameObject& menu = Centred(panel, "ButtonMainMenu", {240, -640}, {220, 220});
-    Picture(menu, Loose("btn-main-menu"));
-    if (!Loose("btn-main-menu"))
-      Label(Stretched(menu, "Text"), 60, kInk).text = "Menu";
-    ButtonOn(menu, [&result] { result.OnClick_MainMenu(); });
-    return panel;
-  }
-
   engine::Scene& scene_;
   const SceneAssets& assets_;
   mutable std::set<std::string> warned_;
@@ -305,9 +291,9 @@ class SceneBuilder {
 
 bool SceneHasPanel(Korvel::PanelId id) {
   using Korvel::PanelId;
-  return id == PanelId::HomePanel || id == PanelId::ModesPanel || id == PanelId::SelectionPanel ||
-         id == PanelId::TimeModePanel || id == PanelId::SurvivalMode || id == PanelId::KidMode ||
-         id == PanelId::GameOverPanel;
+  return id == PanelId::HomePanel || id == PanelId::SettingPanel || id == PanelId::ModesPanel ||
+         id == PanelId::SelectionPanel || id == PanelId::TimeModePanel ||
+         id == PanelId::SurvivalMode || id == PanelId::KidMode || id == PanelId::GameOverPanel;
 }
 
 void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,

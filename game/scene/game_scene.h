@@ -5,11 +5,15 @@
 
 #include "game/scene/scene_assets.h"
 #include "game/shell/enums.h"
+#include "game/shell/game_settings.h"
 #include "platform/engine/scene.h"
 
 struct GameSceneOptions {
   // The panel active when the scene loads (the others start closed).
-  Korvel::PanelId firstPanel = Korvel::PanelId::TimeModePanel;
+  Korvel::PanelId firstPanel = Korvel::PanelId::HomePanel;
+  // The developers' preview instead of any panel.
+  bool startOnDemo = false;
+  GameSettings settings;
 };
 
 // Whether the scene has a panel of that id (the ones the game can start on).

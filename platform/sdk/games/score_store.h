@@ -41,7 +41,6 @@ class ScoreStore {
     void operator()(sqlite3* db) const;
   };
   std::unique_ptr<sqlite3, Closer> db_;
-  std::filesystem::path file_;
 };
 
 }  // namespace games

@@ -1,0 +1,38 @@
+// The credits pop-up over the settings screen: it pops in with a scale and a small bounce, and
+// shrinks and fades away when closed.
+#pragma once
+
+#include <functional>
+
+#include "game/shell/base_panel.h"
+#include "platform/engine/fade_group.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_ref.h"
+#include "platform/tween/tween.h"
+
+class CreditPopUp : public Korvel::BasePanel {
+ public:
+  static constexpr float kBounce = 25.0f;
+
+  engine::Ref<engine::GameObject> ImageCreditPopUP;
+  engine::Ref<engine::GameObject> ButtonCross;
+  engine::Ref<engine::FadeGroup> canvasGroup;
+  tween::Tween fadeTween;
+  float animationTime = 0.3f;
+
+  void OnCreated() override;
+  // No fade through black: the pop-up brings its own animation.
+  void OnActivated() override { EnableAnimation(); }
+
+  void EnableAnimation();
+  void DisableAnimation();
+  void OnCLick_BtnCross();
+  void FadeIn(float duration);
+  void FadeOut(float duration);
+
+ private:
+  void Fade(float endValue, float duration, std::function<void()> onEnd);
+  void SetGroup(float alpha, bool live);
+  // The card's bounce up by kBounce and back, the second half eased by `back`.
+  void Bounce(tween::Ease back);
+};

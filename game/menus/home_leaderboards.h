@@ -1,0 +1,4 @@
+// The home panel's way to the games service's list of all leaderboards.
+#pragma once
+
+void ShowAllLeaderboards();

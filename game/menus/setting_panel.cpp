@@ -1,0 +1,67 @@
+// The settings screen's switches and buttons.
+#include "game/menus/setting_panel.h"
+
+#include "game/presentation/audio_manager.h"
+#include "game/shell/panel_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+
+namespace {
+
+void PlayButtonSound() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot("button", 1.0f);
+}
+
+void Show(const engine::Ref<engine::Image>& image, bool on) {
+  if (engine::Image* i = image.get())
+    i->gameObject().SetActive(on);
+}
+
+}  // namespace
+
+void SettingPanel::OnActivated() {
+  TransitioanAnimation();
+  SetProperties();
+}
+
+void SettingPanel::OnFrame() {
+  if (engine::Engine::Current().input().backKeyDown())
+    OnCLick_ButtonBack();
+}
+
+void SettingPanel::SetProperties() {
+  AudioManager* audio = AudioManager::Instance();
+  const bool music = audio == nullptr || audio->isEnabledBGM();
+  const bool sound = audio == nullptr || audio->isEnabledSFX();
+  Show(ImageMusicOn, music);
+  Show(ImageMusicOff, !music);
+  Show(ImageSoundOn, sound);
+  Show(ImageSoundOff, !sound);
+}
+
+// The click sound comes after the switch, so switching sound off is silent and on is heard.
+void SettingPanel::OnClick_SoundButton() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->SetSFXOnOff(!audio->isEnabledSFX());
+  SetProperties();
+  PlayButtonSound();
+}
+
+void SettingPanel::OnClick_MusicButton() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->SetBGOnOff(!audio->isEnabledBGM());
+  SetProperties();
+  PlayButtonSound();
+}
+
+void SettingPanel::OnClick_CreditButton() {
+  PlayButtonSound();
+  if (Korvel::PanelController* controller = Korvel::PanelController::Instance())
+    controller->OpenPanel(Korvel::PanelId::Credit);
+}
+
+void SettingPanel::OnCLick_ButtonBack() {
+  PlayButtonSound();
+  ClosePanelWithTransition(Korvel::PanelId::HomePanel);
+}

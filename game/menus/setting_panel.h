@@ -1,0 +1,28 @@
+// The settings screen: the sound and music switches, the credits and the way back home.
+#pragma once
+
+#include "game/shell/base_panel.h"
+#include "platform/engine/button.h"
+#include "platform/engine/image.h"
+#include "platform/engine/object_ref.h"
+
+class SettingPanel : public Korvel::BasePanel {
+ public:
+  engine::Ref<engine::Image> ImageSoundOn;
+  engine::Ref<engine::Image> ImageSoundOff;
+  engine::Ref<engine::Image> ImageMusicOn;
+  engine::Ref<engine::Image> ImageMusicOff;
+  engine::Ref<engine::Button> buttonSound;
+  engine::Ref<engine::Button> buttonMusic;
+  engine::Ref<engine::Button> buttonBack;
+
+  void OnActivated() override;
+  void OnFrame() override;
+
+  void OnCLick_ButtonBack();
+  void OnClick_SoundButton();
+  void OnClick_MusicButton();
+  void OnClick_CreditButton();
+  // Shows each switch's stored state.
+  void SetProperties();
+};

@@ -1,0 +1,129 @@
+// The local games-service client: posts scores into the player's database and opens the
+// leaderboard screens from what it holds.
+#include "platform/sdk/games/games_client.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/engine.h"
+
+namespace games {
+
+namespace {
+
+void Emit(std::string_view event, const std::vector<engine::EventField>& fields) {
+  if (engine::Engine::HasCurrent())
+    engine::Engine::Current().events().Emit(event, fields);
+}
+
+}  // namespace
+
+GamesClient::GamesClient(GamesClientOptions options)
+    : options_(std::move(options)),
+      player_(options_.playerName, options_.failSignIn),
+      store_(options_.databaseFile) {}
+
+GamesClient::~GamesClient() {
+  CloseLeaderboardUI();
+}
+
+const Leaderboard* GamesClient::FindBoard(std::string_view id) const {
+  auto it = std::find_if(options_.leaderboards.begin(), options_.leaderboards.end(),
+                         [&](const Leaderboard& b) { return b.id == id; });
+  return it != options_.leaderboards.end() ? &*it : nullptr;
+}
+
+void GamesClient::ReportScore(long long score, std::string_view board,
+                              std::function<void(bool)> callback) {
+  bool ok = false;
+  if (!activated_ || !player_.authenticated()) {
+    if (engine::Engine::HasCurrent())
+      engine::Engine::Current().log().Warning("games: a score was posted without a sign-in");
+  } else if (!options_.leaderboards.empty() && FindBoard(board) == nullptr) {
+    if (engine::Engine::HasCurrent())
+      engine::Engine::Current().log().Warning("games: no leaderboard " + std::string(board));
+  } else {
+    double time = 0.0;
+    if (options_.clock)
+      time = options_.clock();
+    else if (engine::Engine::HasCurrent())
+      time = engine::Engine::Current().time().time();
+    ok = store_.Add(board, player_.userName(), score, time);
+    Emit("leaderboard_submit", {{"board", std::string(board)}, {"score", score}});
+  }
+  if (!callback)
+    return;
+  if (!engine::Engine::HasCurrent()) {
+    callback(ok);
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  engine::Engine::Current().mainThread().Post([alive, ok, callback = std::move(callback)] {
+    if (!alive.expired())
+      callback(ok);
+  });
+}
+
+OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
+  OverlayContent content{.board = board.id, .title = board.title};
+  const std::optional<long long> best = store_.Best(board.id, player_.userName());
+  bool best_marked = false;
+  int rank = 0;
+  for (const ScoreEntry& entry : store_.Top(board.id)) {
+    ++rank;
+    const bool is_best =
+        !best_marked && best && entry.player == player_.userName() && entry.score == *best;
+    best_marked = best_marked || is_best;
+    content.lines.push_back({.text = std::to_string(rank) + ".  " + entry.player + "  " +
+                                     std::to_string(entry.score) + (is_best ? "  < best" : ""),
+                             .marked = is_best});
+  }
+  if (content.lines.empty())
+    content.lines.push_back({.text = "No scores yet"});
+  content.footer = best ? "Your best: " + std::to_string(*best) : "Play a game to get on the board";
+  return content;
+}
+
+OverlayContent GamesClient::AllBoardsContent() const {
+  OverlayContent content{.title = "Leaderboards"};
+  for (const Leaderboard& board : options_.leaderboards) {
+    const std::optional<long long> best = store_.Best(board.id, player_.userName());
+    content.lines.push_back(
+        {.text = board.title + ":  " + (best ? std::to_string(*best) : std::string("-")),
+         .opensBoard = board.id});
+  }
+  content.footer = player_.userName();
+  return content;
+}
+
+void GamesClient::Show(OverlayContent content) {
+  CloseLeaderboardUI();
+  Emit("leaderboard_shown", {{"board", content.board}});
+  std::weak_ptr<int> alive = alive_;
+  overlay_ = LeaderboardOverlay::Open(std::move(content), [this, alive](const std::string& id) {
+    if (!alive.expired())
+      ShowLeaderboardUI(id);
+  });
+}
+
+void GamesClient::ShowLeaderboardUI(std::string_view board) {
+  if (!activated_)
+    return;
+  const Leaderboard* known = FindBoard(board);
+  const Leaderboard unnamed{std::string(board), "Leaderboard"};
+  Show(BoardContent(known != nullptr ? *known : unnamed));
+}
+
+void GamesClient::ShowLeaderboardUI() {
+  if (!activated_)
+    return;
+  Show(AllBoardsContent());
+}
+
+void GamesClient::CloseLeaderboardUI() {
+  if (LeaderboardOverlay* overlay = overlay_.get())
+    overlay->Close();
+  overlay_.Reset();
+}
+
+}  // namespace games

@@ -1,0 +1,75 @@
+// Our local games-service client: activation, the local player's sign-in, score posting into
+// the player's leaderboard database and the leaderboard screens.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/object_ref.h"
+#include "platform/sdk/games/leaderboard_overlay.h"
+#include "platform/sdk/games/local_player.h"
+#include "platform/sdk/games/score_store.h"
+
+namespace games {
+
+struct Leaderboard {
+  std::string id;
+  std::string title;
+};
+
+struct GamesClientOptions {
+  std::string playerName;              // empty: the login name from the environment
+  std::filesystem::path databaseFile;  // empty: no storage
+  std::vector<Leaderboard> leaderboards;
+  bool failSignIn = false;  // every sign-in fails, to exercise the waiting paths
+  // The time written with each score; empty: the engine's clock.
+  std::function<double()> clock;
+};
+
+class GamesClient {
+ public:
+  explicit GamesClient(GamesClientOptions options);
+  GamesClient(const GamesClient&) = delete;
+  GamesClient& operator=(const GamesClient&) = delete;
+  ~GamesClient();
+
+  // Makes this client the game's social platform; posting and screens work only afterwards.
+  void Activate() { activated_ = true; }
+  bool activated() const { return activated_; }
+
+  LocalPlayer& localUser() { return player_; }
+  const LocalPlayer& localUser() const { return player_; }
+
+  // Stores the score for the signed-in player; `callback` gets the success flag at the start
+  // of the next frame. Unknown boards and a player who is not signed in fail.
+  void ReportScore(long long score, std::string_view board, std::function<void(bool)> callback);
+
+  // Opens the screen of one board (its top ten, the player's best marked) or of all boards
+  // (each with the player's best); an open screen is replaced.
+  void ShowLeaderboardUI(std::string_view board);
+  void ShowLeaderboardUI();
+  bool IsShowingLeaderboard() const { return static_cast<bool>(overlay_); }
+  void CloseLeaderboardUI();
+
+  const ScoreStore& scores() const { return store_; }
+  const std::vector<Leaderboard>& leaderboards() const { return options_.leaderboards; }
+
+ private:
+  const Leaderboard* FindBoard(std::string_view id) const;
+  void Show(OverlayContent content);
+  OverlayContent BoardContent(const Leaderboard& board) const;
+  OverlayContent AllBoardsContent() const;
+
+  GamesClientOptions options_;
+  LocalPlayer player_;
+  ScoreStore store_;
+  bool activated_ = false;
+  engine::Ref<LeaderboardOverlay> overlay_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace games

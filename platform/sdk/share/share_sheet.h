@@ -1,0 +1,77 @@
+// The share sheet of the desktop: the text goes to the clipboard, a picture is copied into the
+// player's pictures folder, and a short toast tells the player so. Every share is also an
+// engine event "share" {text, file}; headless runs get the event only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/object_ref.h"
+#include "platform/engine/player_folders.h"
+#include "platform/sdk/share/clipboard.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace share {
+
+// $XDG_PICTURES_DIR when it is absolute, else $HOME/Pictures; none when neither is usable.
+std::optional<std::filesystem::path> PicturesFolder(const engine::EnvLookup& env);
+
+struct ShareOutcome {
+  bool textCopied = false;
+  // Where the picture was copied, when one was given and the copy worked.
+  std::optional<std::filesystem::path> savedPicture;
+};
+
+class ShareSheet {
+ public:
+  // Names the copy of a picture, without extension; the local time by default.
+  using StampSource = std::function<std::string()>;
+
+  static constexpr float kToastSeconds = 2.0f;
+  static constexpr float kToastFadeSeconds = 0.4f;
+
+  // A sheet that only reports the event: no clipboard, no files, no toast.
+  ShareSheet();
+  // Pictures go to `picturesFolder`/Quibzy/.
+  ShareSheet(std::filesystem::path picturesFolder,
+             std::unique_ptr<Clipboard> clipboard = std::make_unique<RecordingClipboard>(),
+             StampSource stamp = {});
+  ShareSheet(const ShareSheet&) = delete;
+  ShareSheet& operator=(const ShareSheet&) = delete;
+  ~ShareSheet();
+
+  // The sheet Share() uses; an event-only one until the program installs its own.
+  static ShareSheet& Current();
+  static void Install(std::unique_ptr<ShareSheet> sheet);
+
+  ShareOutcome Share(std::string_view subject, std::string_view text,
+                     const std::optional<std::filesystem::path>& picture = std::nullopt);
+
+  bool headless() const { return !clipboard_; }
+  Clipboard* clipboard() const { return clipboard_.get(); }
+  std::filesystem::path saveFolder() const { return folder_; }
+  // The toast now on screen, or none.
+  engine::Ref<engine::GameObject> toast() const { return toast_; }
+
+ private:
+  std::optional<std::filesystem::path> CopyPicture(const std::filesystem::path& picture);
+  void ShowToast(const std::string& message);
+
+  std::filesystem::path folder_;
+  std::unique_ptr<Clipboard> clipboard_;
+  StampSource stamp_;
+  engine::Ref<engine::GameObject> toast_;
+};
+
+// Shares through the current sheet.
+ShareOutcome Share(std::string_view subject, std::string_view text,
+                   const std::optional<std::filesystem::path>& picture = std::nullopt);
+
+}  // namespace share

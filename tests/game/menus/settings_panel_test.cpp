@@ -1,0 +1,112 @@
+// The settings panel and the credits pop-up: the switches shown and stored, the click heard or
+// silent, the back key, and the pop-up's entry and single close.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/menus/credit_pop_up.h"
+#include "game/menus/setting_panel.h"
+#include "platform/engine/audio_source.h"
+#include "tests/game/menus/home_test_scene.h"
+
+namespace {
+
+using Korvel::PanelId;
+
+class SettingsPanelTest : public FrontSceneTest {
+ protected:
+  SettingsPanelTest() {
+    Load(PanelId::SettingPanel);
+    Fade();
+  }
+  SettingPanel& Settings() { return *Named("SettingPanel").GetComponent<SettingPanel>(); }
+  // Which picture of each switch shows: sound on, sound off, music on, music off.
+  std::vector<bool> Shown() {
+    SettingPanel& s = Settings();
+    return {s.ImageSoundOn->gameObject().activeSelf(), s.ImageSoundOff->gameObject().activeSelf(),
+            s.ImageMusicOn->gameObject().activeSelf(), s.ImageMusicOff->gameObject().activeSelf()};
+  }
+  bool ButtonSoundMuted() {
+    for (const Sound& sound : AudioManager::Instance()->sounds) {
+      if (sound.name == "button")
+        return sound.source->mute();
+    }
+    ADD_FAILURE() << "no button sound";
+    return false;
+  }
+  // A switch never written reads as on, as the audio manager reads it.
+  int Stored(const char* key) { return h.engine().store().GetInt(key, 1); }
+};
+
+TEST_F(SettingsPanelTest, SwitchesFlipShowAndStoreAndTheClickFollowsTheSoundSwitch) {
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, false}));
+  struct Case {
+    const char* button;
+    std::vector<bool> shown;
+    int sound, music;
+    bool clickMuted;
+  };
+  const Case cases[] = {
+      {"ButtonSound", {false, true, true, false}, 0, 1, true},
+      {"ButtonMusic", {false, true, false, true}, 0, 0, true},
+      {"ButtonSound", {true, false, false, true}, 1, 0, false},
+      {"ButtonMusic", {true, false, true, false}, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    h.ClearEvents();
+    Click("SettingPanel", c.button);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(Stored("Sound"), c.sound);
+    EXPECT_EQ(Stored("Music"), c.music);
+    EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"button"});
+    EXPECT_EQ(ButtonSoundMuted(), c.clickMuted);
+  }
+}
+
+TEST_F(SettingsPanelTest, ReopeningShowsTheStoredSwitches) {
+  AudioManager::Instance()->SetSFXOnOff(false);
+  Controller().ClosePanel(PanelId::SettingPanel);
+  Controller().OpenPanel(PanelId::SettingPanel);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, true, false}));
+}
+
+TEST_F(SettingsPanelTest, TheBackKeyGoesHome) {
+  h.PressKey(engine::Key::kBack);
+  h.Step();
+  Fade();
+  EXPECT_TRUE(Open(PanelId::HomePanel));
+  EXPECT_FALSE(Open(PanelId::SettingPanel));
+}
+
+TEST_F(SettingsPanelTest, TheCreditsPopUpOpensOverSettingsAndClosesOnce) {
+  Click("SettingPanel", "ButtonCredits");
+  ASSERT_TRUE(Open(PanelId::Credit));
+  EXPECT_TRUE(Open(PanelId::SettingPanel));
+  CreditPopUp& popup = *Named("CreditPopUp").GetComponent<CreditPopUp>();
+  engine::Transform& card = popup.ImageCreditPopUP->transform();
+  h.Step();
+  EXPECT_NEAR(card.localScale().x, 0.5f, 0.05f) << "pops in from half size";
+  h.StepSeconds(popup.animationTime + 0.05);
+  EXPECT_FLOAT_EQ(card.localScale().x, 1.0f);
+  EXPECT_TRUE(popup.canvasGroup->interactable);
+
+  h.ClearEvents();
+  const engine::Vec2 cross = popup.ButtonCross->transform().position().xy();
+  h.Tap(cross);
+  EXPECT_FALSE(popup.canvasGroup->interactable) << "ignores input while it leaves";
+  h.Tap(cross);
+  Click("CreditPopUp", "ButtonCross");
+  EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"button"});
+  h.StepSeconds(popup.animationTime + 0.05);
+  EXPECT_FALSE(Open(PanelId::Credit));
+  EXPECT_TRUE(Open(PanelId::SettingPanel));
+  EXPECT_FLOAT_EQ(popup.canvasGroup->alpha, 0.0f);
+
+  Click("SettingPanel", "ButtonCredits");
+  h.Step();
+  EXPECT_NEAR(card.localScale().x, 0.5f, 0.05f) << "each opening starts again from half size";
+}
+
+}  // namespace
