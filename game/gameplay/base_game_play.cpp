@@ -10,6 +10,7 @@
 #include "game/presentation/audio_manager.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
+#include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_system.h"
@@ -324,6 +325,23 @@ void BaseGamePlay::ResumeAllAntAction() {
       if (BaseAnts* ant = object->GetComponent<BaseAnts>())
         ant->ResumeAnt();
     }
+  }
+}
+
+engine::Routine BaseGamePlay::GameUpdate(double) {
+  co_return;
+}
+
+engine::Routine BaseGamePlay::GenerateBossAntsState(double callTime) {
+  co_await engine::WaitSeconds{callTime};
+  if (--bossInterval <= 0) {
+    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * 0.2f;
+    activitySequence = AntActivitySequence::kGaintAntSequenceStarted;
+    StopRoutine("GenerateBossAntsState");
+    StopRoutine("GameUpdate");
+    StartRoutine("GameUpdate", GameUpdate(1.5));
+  } else {
+    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
   }
 }
 

@@ -42,6 +42,8 @@ class BaseGamePlay : public Korvel::BasePanel {
   int totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
   int totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
   int twoSecIndicator = 0;
+  // The spawning phase: the next spawn makes a random ant, or the giant ant.
+  AntActivitySequence activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
 
   // Taps on the ants; refused while counting down and after the game has ended.
   void OnPointerPressed(const engine::PointerEvent& event) final;
@@ -69,6 +71,12 @@ class BaseGamePlay : public Korvel::BasePanel {
   void killAllAnt();
   void PauseAllAntAction();
   void ResumeAllAntAction();
+
+  // The mode's spawning routine, one step per spawn interval.
+  virtual engine::Routine GameUpdate(double callingTime);
+  // The giant-ant countdown, one count a second; at 0 spawning pauses for 1.5 s and the next
+  // spawn is the giant.
+  engine::Routine GenerateBossAntsState(double callTime);
 
   // Named routines of the closing sequence.
   engine::Routine TakeScreenShot();

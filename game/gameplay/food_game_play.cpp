@@ -158,19 +158,6 @@ engine::Routine FoodGamePlay::GameUpdate(double callingTime) {
   }
 }
 
-engine::Routine FoodGamePlay::GenerateBossAntsState(double callTime) {
-  co_await engine::WaitSeconds{callTime};
-  if (--bossInterval <= 0) {
-    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * 0.2f;
-    activitySequence = AntActivitySequence::kGaintAntSequenceStarted;
-    StopRoutine("GenerateBossAntsState");
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(1.5));
-  } else {
-    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
-  }
-}
-
 void FoodGamePlay::removeHomeAntAfterCrossBaselline(engine::GameObject& ant) {
   if (currentStateOfGame == CurrentStateOfGame::kRunning) {
     if (engine::GameObject* counter = foodScoreImages.get()) {

@@ -23,7 +23,6 @@ class FoodGamePlay : public BaseGamePlay {
     bool eatsLives;         // an ant takes its lives, or always one unit
   };
 
-  AntActivitySequence activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
   engine::Ref<engine::TextLabel> textFoodRemain;
   engine::Ref<engine::Image> BackGound;
   engine::Ref<engine::GameObject> foodScoreImages;
@@ -48,8 +47,7 @@ class FoodGamePlay : public BaseGamePlay {
   void KilledByTap(engine::GameObject& ant) { ForgetAnt(ant); }
 
   engine::Routine GameTime();
-  engine::Routine GameUpdate(double callingTime);
-  engine::Routine GenerateBossAntsState(double callTime);
+  engine::Routine GameUpdate(double callingTime) override;
 
  private:
   void InitializesGameVariables();

@@ -196,19 +196,6 @@ engine::Routine TimeMode::GameUpdate(double callingTime) {
   }
 }
 
-engine::Routine TimeMode::GenerateBossAntsState(double callTime) {
-  co_await engine::WaitSeconds{callTime};
-  if (--bossInterval <= 0) {
-    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * 0.2f;
-    activitySequence = AntActivitySequence::kGaintAntSequenceStarted;
-    StopRoutine("GenerateBossAntsState");
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(1.5));
-  } else {
-    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
-  }
-}
-
 void TimeMode::UpdateData(float pointsToIncrease) {
   checkBonusClockPoints += static_cast<int>(pointsToIncrease);
   if (pointsToIncrease == 0.0f) {

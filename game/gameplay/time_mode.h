@@ -13,7 +13,6 @@ class TimeMode : public BaseGamePlay {
  public:
   static constexpr const char* kHighScoreKey = "TimeModeHighScore";
 
-  AntActivitySequence activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
   engine::Ref<engine::GameObject> timeBonus;
   bool isTimeBonusAvailable = false;
   int checkBonusClockPoints = 0;
@@ -48,8 +47,7 @@ class TimeMode : public BaseGamePlay {
   void KilledByTap(engine::GameObject& ant) { ForgetAnt(ant); }
 
   engine::Routine GameTime();
-  engine::Routine GameUpdate(double callingTime);
-  engine::Routine GenerateBossAntsState(double callTime);
+  engine::Routine GameUpdate(double callingTime) override;
 
  private:
   void InitializesGameVariables();
