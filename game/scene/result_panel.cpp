@@ -50,7 +50,8 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
       background ? Color{} : Color::FromBytes(150, 200, 110);
   Picture(Centred(panel, "Frame", {0, 0}, {960, 1560}), Loose(assets, "result-frame"), false);
 
-  result.modes = engine::MakeRef(Label(Centred(panel, "Mode", {0, 650}, {900, 170}), 70, kInk));
+  // Two short lines ("TIME", "MODE") inside the ribbon at the top of the card.
+  result.modes = engine::MakeRef(Label(Centred(panel, "Mode", {0, 655}, {900, 170}), 46, kInk));
   result.score = engine::MakeRef(Label(Centred(panel, "Score", {0, 500}, {900, 130}), 110, kInk));
   result.bestScore = engine::MakeRef(Label(Centred(panel, "Best", {0, 390}, {900, 90}), 60, kInk));
   // The play field was captured between the top bar and the bottom quarter: 1080 x 1056.
