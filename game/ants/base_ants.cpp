@@ -121,7 +121,7 @@ void BaseAnts::ShowProperties() const {
 
 bool BaseAnts::CheckCollision(engine::Vec2 touchPos) const {
   const engine::Vec2 size = transform().size();
-  const float radius = std::hypot(size.x, size.y) * 0.5f * CanvasScaleFactor();
+  const float radius = size.Length() * 0.5f * CanvasScaleFactor();
   const engine::Vec2 centre = transform().position().xy();
   return (touchPos - centre).Length() <= radius;
 }

@@ -130,6 +130,7 @@ void GameObject::SetActive(bool active) {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  lookup_type_ = nullptr;
   component->owner_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,8 @@ class GameObject {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
+  mutable const std::type_info* lookup_type_ = nullptr;
+  mutable Component* lookup_hit_ = nullptr;
 };
 
 template <class T, class... Args>

@@ -14,7 +14,7 @@ struct Vec2 {
   friend constexpr Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
   friend constexpr Vec2 operator*(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   friend constexpr bool operator==(Vec2, Vec2) = default;
-  float Length() const { return std::hypot(x, y); }
+  float Length() const { return std::sqrt(x * x + y * y); }
 };
 
 struct Vec3 {
