@@ -95,11 +95,20 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  // The same lookup is asked again and again (every press asks each ant for its component),
+  // and components are only ever added: the last answer is kept until the next one is.
+  if (lookup_type_ == &typeid(T))
+    return static_cast<T*>(lookup_hit_);
+  T* found = nullptr;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()))
-      return t;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
   }
-  return nullptr;
+  lookup_type_ = &typeid(T);
+  lookup_hit_ = found;
+  return found;
 }
 
 template <class T>
