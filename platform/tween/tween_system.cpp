@@ -254,6 +254,9 @@ void TweenSystem::Advance(float delta_seconds) {
 }
 
 void TweenSystem::DropStaleEntries() {
+  // Every live tween has one entry, so equal counts mean there is nothing to drop.
+  if (order_.size() == live_count_)
+    return;
   std::erase_if(order_, [this](Entry e) { return Find(e.slot, e.generation) == nullptr; });
 }
 
