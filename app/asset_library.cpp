@@ -1,6 +1,8 @@
 // Asset loading: art through the SVG pipeline, sounds through the synthesiser, both in parallel.
 #include "app/asset_library.h"
 
+#include "app/clip_cache.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -23,7 +25,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder,
-                                             engine::Log& log) {
+                                             const ClipCache& cache, engine::Log& log) {
   std::vector<std::filesystem::path> scores;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -47,8 +49,14 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
         std::stringstream text;
         text << in.rdbuf();
         const std::string name = scores[i].stem().string();
-        auto rendered = synth::RenderScore(text.str(), name);
+        const std::string score = text.str();
+        if (std::optional<engine::AudioClip> cached = cache.Find(name, score)) {
+          clips[i] = std::make_shared<engine::AudioClip>(std::move(*cached));
+          continue;
+        }
+        auto rendered = synth::RenderScore(score, name);
         if (auto* clip = std::get_if<engine::AudioClip>(&rendered)) {
+          cache.Store(name, score, *clip);
           clips[i] = std::make_shared<engine::AudioClip>(std::move(*clip));
         } else {
           const auto& e = std::get<synth::ScoreError>(rendered);
@@ -60,6 +68,10 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
   }
   for (std::thread& t : threads)
     t.join();
+  for (const std::string& failure : failures) {
+    if (!failure.empty())
+      log.Warning(failure);
+  }
   std::erase(clips, nullptr);
   return clips;
 }
@@ -86,12 +98,13 @@ std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
 }
 
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
-                        engine::Log& log) {
+                        engine::Log& log, const std::filesystem::path& sound_cache) {
   LoadedAssets out;
   // The sounds render while the art rasterises: the two share nothing.
-  auto sounds = std::async(std::launch::async, [&folder, &log] {
+  auto sounds = std::async(std::launch::async, [&folder, &log, &sound_cache] {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<engine::AudioClipRef> clips = LoadSounds(folder / "sound", log);
+    std::vector<engine::AudioClipRef> clips =
+        LoadSounds(folder / "sound", ClipCache(sound_cache), log);
     return std::make_pair(std::move(clips), SecondsSince(start));
   });
   const auto start = std::chrono::steady_clock::now();

@@ -21,9 +21,10 @@ struct LoadedAssets {
   double soundSeconds = 0.0;
 };
 
-// Rasterises the art at `pixels_per_unit` and renders every score under sound/. Whatever fails
-// to load is left out with a warning line.
+// Rasterises the art at `pixels_per_unit` and renders every score under sound/, keeping the
+// rendered clips in `sound_cache` (when given) for the next start. Whatever fails to load is
+// left out with a warning line.
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
-                        engine::Log& log);
+                        engine::Log& log, const std::filesystem::path& sound_cache = {});
 
 }  // namespace app
