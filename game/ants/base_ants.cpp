@@ -1,9 +1,6 @@
 // The ant's life: making and sizing it, taps, death, the food-line watch, pause and removal.
 #include "game/ants/base_ants.h"
 
-#include "game/shell/enum_names.h"
-#include "game/shell/game_events.h"
-
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -11,6 +8,7 @@
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/enum_names.h"
+#include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
@@ -89,6 +87,15 @@ void BaseAnts::SetObserver(AntCallback removeAfterBaseline, AntCallback killedBy
 
 void BaseAnts::UpgradeBaseLine(float height) {
   foodBaseLine = height * CanvasScaleFactor();
+}
+
+void BaseAnts::LoadAnimation() {
+  if (animator == nullptr)
+    return;
+  if (const SpriteManager* sprites = SpriteManager::Instance())
+    animator->spriteAtlas = sprites->antAtlas;
+  animator->AddAnimation(
+      Korvel::SpriteAnimation("run", GlobalVariable::antAnimationSpeed, true, runAnimationSeq));
 }
 
 void BaseAnts::PlayRunAnimation() {

@@ -105,7 +105,8 @@ class BaseAnts : public engine::Component {
   void OnFrame() override;
 
  protected:
-  virtual void LoadAnimation() {}
+  // Gives the animator the ant atlas and a looping "run" clip of runAnimationSeq.
+  virtual void LoadAnimation();
   engine::Image& image() const;
   engine::FadeGroup& fadeGroup() const;
   // Walking time of this ant now: its speed over the game's speed divisor.

@@ -66,15 +66,6 @@ void GaintAnts::Initialize(AntMode antMode) {
   PlayRunAnimation();
 }
 
-void GaintAnts::LoadAnimation() {
-  if (animator == nullptr)
-    return;
-  if (const SpriteManager* sprites = SpriteManager::Instance())
-    animator->spriteAtlas = sprites->antAtlas;
-  animator->AddAnimation(
-      Korvel::SpriteAnimation("run", GlobalVariable::antAnimationSpeed, true, runAnimationSeq));
-}
-
 void GaintAnts::SetInitialProgessbar() {
   const engine::Vec2 antSize = transform().size();
   const float s = scaleFactor;

@@ -25,9 +25,6 @@ class GaintAnts final : public BaseAnts {
   // A short fade to 0.6 and back; presses are ignored until it ends.
   void Anthurted();
 
- protected:
-  void LoadAnimation() override;
-
  private:
   void Initialize(AntMode antMode);
 

@@ -92,15 +92,6 @@ void OrdinaryAnts::Initialize(AntMode antMode) {
   PlayRunAnimation();
 }
 
-void OrdinaryAnts::LoadAnimation() {
-  if (animator == nullptr)
-    return;
-  if (const SpriteManager* sprites = SpriteManager::Instance())
-    animator->spriteAtlas = sprites->antAtlas;
-  animator->AddAnimation(
-      Korvel::SpriteAnimation("run", GlobalVariable::antAnimationSpeed, true, runAnimationSeq));
-}
-
 void OrdinaryAnts::ChangeToKidAnt() {
   SetLook("alternative");
   ShowLook(kind_.alternative);

@@ -32,7 +32,6 @@ class OrdinaryAnts : public BaseAnts {
 
  protected:
   explicit OrdinaryAnts(const OrdinaryAntKind& kind) : kind_(kind) {}
-  void LoadAnimation() override;
 
   // Adds the component of kind `Kind` to a basic ant and sets it up for the mode.
   template <class Kind>

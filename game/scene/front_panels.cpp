@@ -25,6 +25,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
+using layout::ArtButton;
+using layout::Backdrop;
 using layout::ButtonOn;
 using layout::Centred;
 using layout::kCream;
@@ -50,14 +52,14 @@ class FrontBuilder {
     auto& home = panel.AddComponent<HomePanel>();
     home.links = links;
     home.buttonAnimationTime = 0.25f;
-    Backdrop(panel);
-    Picture(Centred(panel, "Title", {0, 560}, {900, 360}), Loose("title"));
+    Backdrop(panel, assets_.Loose("menu-background"));
+    Picture(Centred(panel, "Title", {0, 560}, {900, 360}), assets_.Loose("title"));
     home.AllAnts = Stretched(panel, "AllAnts").ref();
     home.MenuAnts = Stretched(panel, "MenuAnts").ref();
 
     // Its listener belongs to the panel, which arms it after every fade-in.
     GameObject& play = Centred(panel, "ButtonModes", {0, -80}, {460, 460});
-    ArtButton(play, "btn-modes", "PLAY", 90);
+    ArtButton(play, assets_.Loose("btn-modes"), "PLAY", 90);
     home.ButtonModes = engine::MakeRef(play.AddComponent<engine::Button>());
 
     struct Entry {
@@ -122,7 +124,7 @@ class FrontBuilder {
     };
     for (const Entry& e : entries) {
       GameObject& button = Centred(panel, e.name, e.at, kRoundButton);
-      ArtButton(button, e.sprite, e.word, 44);
+      ArtButton(button, assets_.Loose(e.sprite), e.word, 44);
       home.*e.field =
           engine::MakeRef(ButtonOn(button, [&home, handler = e.handler] { (home.*handler)(); }));
       button.SetActive(e.outside == links.showOutsideButtons);
@@ -134,9 +136,9 @@ class FrontBuilder {
     GameObject& panel = Stretched(canvas, "SettingPanel");
     auto& settings = panel.AddComponent<SettingPanel>();
     settings.panelId = Korvel::PanelId::SettingPanel;
-    Backdrop(panel);
+    Backdrop(panel, assets_.Loose("menu-background"));
     GameObject& card = Centred(panel, "Card", {0, 40}, {900, 1100});
-    Picture(card, Loose("settings-card"));
+    Picture(card, assets_.Loose("settings-card"));
     Label(Centred(card, "Heading", {0, 420}, {800, 150}), 100, kInk).text = "Settings";
 
     struct Row {
@@ -173,10 +175,10 @@ class FrontBuilder {
     }
 
     GameObject& credits = Centred(card, "ButtonCredits", {0, -340}, {140, 140});
-    ArtButton(credits, "btn-credits", "i", 60);
+    ArtButton(credits, assets_.Loose("btn-credits"), "i", 60);
     ButtonOn(credits, [&settings] { settings.OnClick_CreditButton(); });
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
-    ArtButton(back, "btn-back", "Back", 50);
+    ArtButton(back, assets_.Loose("btn-back"), "Back", 50);
     settings.buttonBack =
         engine::MakeRef(ButtonOn(back, [&settings] { settings.OnCLick_ButtonBack(); }));
     return panel;
@@ -191,14 +193,14 @@ class FrontBuilder {
     Stretched(panel, "Shade").AddComponent<engine::Image>().color =
         Color::FromBytes(20, 30, 20, 150);
     GameObject& card = Centred(panel, "ImageCreditPopUP", {0, 0}, {900, 1200});
-    Picture(card, Loose("credits-card"));
+    Picture(card, assets_.Loose("credits-card"));
     popup.ImageCreditPopUP = card.ref();
     Label(Centred(card, "Heading", {0, 460}, {800, 150}), 100, kInk).text = "Credits";
     Label(Centred(card, "Text", {0, -20}, {760, 760}), 54, kInk).text =
         "Quibzy\n\nGame, pictures and sounds\nby the Quibzy team\n\nThank you for playing!";
     GameObject& cross =
         Place(card, "ButtonCross", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-70, -70}, {140, 140});
-    ArtButton(cross, "btn-close", "X", 60);
+    ArtButton(cross, assets_.Loose("btn-close"), "X", 60);
     ButtonOn(cross, [&popup] { popup.OnCLick_BtnCross(); });
     popup.ButtonCross = cross.ref();
     return panel;
@@ -207,7 +209,7 @@ class FrontBuilder {
   GameObject& Demo(GameObject& canvas) {
     GameObject& panel = Stretched(canvas, "DemoPanel");
     auto& demo = panel.AddComponent<DemoPanel>();
-    Backdrop(panel);
+    Backdrop(panel, assets_.Loose("menu-background"));
     Label(Centred(panel, "Keys", {0, 700}, {1000, 200}), 56, kInk).text =
         "A: new ant + Idle   S: Walk   D: Dash";
 
@@ -236,13 +238,6 @@ class FrontBuilder {
   }
 
  private:
-  engine::SpriteRef Loose(std::string_view name) const {
-    for (const engine::SpriteRef& s : assets_.looseSprites) {
-      if (s && s->name == name)
-        return s;
-    }
-    return nullptr;
-  }
   engine::SpriteRef Ant(std::string_view name) const { return assets_.antAtlas->Get(name); }
 
   static Korvel::SpriteAnimation Sequence(const char* name, const char* prefix, int frames,
@@ -254,25 +249,12 @@ class FrontBuilder {
     return Korvel::SpriteAnimation(name, speed * 0.25f, true, list);
   }
 
-  // The whole panel takes the presses that no button takes, as the home ants need.
-  void Backdrop(GameObject& panel) const {
-    const engine::SpriteRef art = Loose("menu-background");
-    Picture(Stretched(panel, "Background"), art, false).color =
-        art ? Color{} : Color::FromBytes(150, 200, 110);
-  }
-
-  void ArtButton(GameObject& button, const char* sprite, const char* word, int font) const {
-    Picture(button, Loose(sprite));
-    if (!Loose(sprite))
-      Label(Stretched(button, "Text"), font, kInk).text = word;
-  }
-
   engine::Image& State(GameObject& button, const char* name, const char* sprite,
                        const char* word) const {
     GameObject& state = Stretched(button, name);
-    engine::Image& image = Picture(state, Loose(sprite), false);
+    engine::Image& image = Picture(state, assets_.Loose(sprite), false);
     image.raycastTarget = false;
-    if (!Loose(sprite))
+    if (!assets_.Loose(sprite))
       Label(Stretched(state, "Text"), 50, kCream).text = word;
     return image;
   }

@@ -85,13 +85,6 @@ class SceneBuilder {
   }
 
  private:
-  engine::SpriteRef Loose(std::string_view name) const {
-    for (const engine::SpriteRef& s : assets_.looseSprites) {
-      if (s && s->name == name)
-        return s;
-    }
-    return nullptr;
-  }
   engine::SpriteRef Ant(std::string_view name) const { return assets_.antAtlas->Get(name); }
 
   void BuildManagers(const GameSceneOptions& options) {
@@ -125,13 +118,13 @@ class SceneBuilder {
     GameObject& bar = Place(panel, "UpPart", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 160});
     GameObject& left =
         Place(bar, "ScoreLeft", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {465, 150});
-    engine::Image& left_image = Picture(left, Loose("score-left"));
+    engine::Image& left_image = Picture(left, assets_.Loose("score-left"));
     GameObject& pause = Centred(bar, "ButtonPause", {0, 0}, {150, 150});
-    engine::Image& pause_image = Picture(pause, Loose("pause-button"));
+    engine::Image& pause_image = Picture(pause, assets_.Loose("pause-button"));
     ButtonOn(pause, [&mode] { mode.OnClick_GamePauseButton(); });
     GameObject& right =
         Place(bar, "ScoreRight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {465, 150});
-    engine::Image& right_image = Picture(right, Loose("score-right"));
+    engine::Image& right_image = Picture(right, assets_.Loose("score-right"));
     auto& up = bar.AddComponent<UpPart>();
     up.scoreLeft = engine::MakeRef(left_image);
     up.buttonPause = engine::MakeRef(pause_image);
@@ -179,7 +172,7 @@ class SceneBuilder {
       GameObject& copy = Centred(background, name, {0, 0}, {1080, 1920});
       copy.transform().SetSizeDelta({0, 0});
       copy.transform().SetAnchors({0, 0}, {1, 1});
-      engine::Image& image = Picture(copy, Loose("time-bg-1"), false);
+      engine::Image& image = Picture(copy, assets_.Loose("time-bg-1"), false);
       if (!image.sprite)
         image.color = Color::FromBytes(140, 196, 96);
       mode.backGoundList.push_back(engine::MakeRef(image));
@@ -228,7 +221,7 @@ class SceneBuilder {
       for (int n = 1; n <= stages; ++n) {
         const std::string picture =
             std::string(food_prefix) + std::to_string(k) + "-" + std::to_string(n);
-        if (engine::SpriteRef sprite = Loose(picture))
+        if (engine::SpriteRef sprite = assets_.Loose(picture))
           list.list.push_back(sprite);
       }
       lists.push_back(std::move(list));
@@ -239,7 +232,7 @@ class SceneBuilder {
     GameObject& right = BuildPlayCommon(panel, mode);
     GameObject& counter = Stretched(right, "FoodScoreImages");
     Picture(Place(counter, "Plate", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {300, 120}),
-            Loose("food-counter"));
+            assets_.Loose("food-counter"));
     mode.foodScoreImages = counter.ref();
     mode.textFoodRemain = engine::MakeRef(Label(
         Place(counter, "TextFoodRemain", {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {0, 0}), 70, kInk));
@@ -252,7 +245,7 @@ class SceneBuilder {
     // The backdrop takes every press, so nothing reaches the play field while paused.
     pause.AddComponent<engine::Image>().color = Color::FromBytes(20, 30, 20, 150);
     pause.AddComponent<engine::Button>();
-    Picture(Centred(pause, "Card", {0, 0}, {800, 900}), Loose("pause-card"));
+    Picture(Centred(pause, "Card", {0, 0}, {800, 900}), assets_.Loose("pause-card"));
     Label(Centred(pause, "Title", {0, 300}, {700, 150}), 100, kInk).text = "Paused";
     struct Entry {
       const char* name;
@@ -265,8 +258,8 @@ class SceneBuilder {
                              {"ButtonMainMenu", "btn-main-menu", "Menu", 260}};
     for (const Entry& e : entries) {
       GameObject& button = Centred(pause, e.name, {e.x, -80}, {220, 220});
-      Picture(button, Loose(e.sprite));
-      if (!Loose(e.sprite))
+      Picture(button, assets_.Loose(e.sprite));
+      if (!assets_.Loose(e.sprite))
         Label(Stretched(button, "Text"), 60, kInk).text = e.word;
       const std::string_view which = e.name;
       ButtonOn(button, [&mode, which] {

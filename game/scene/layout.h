@@ -58,6 +58,21 @@ inline engine::TextLabel& Label(
   return label;
 }
 
+// The menu background over the whole panel, or a plain meadow green without its art. It takes
+// the presses that no button takes, as the home ants need.
+inline void Backdrop(engine::GameObject& panel, const engine::SpriteRef& art) {
+  Picture(Stretched(panel, "Background"), art, false).color =
+      art ? engine::Color{} : engine::Color::FromBytes(150, 200, 110);
+}
+
+// A button's picture at its native size; without the art the button shows its word instead.
+inline void ArtButton(engine::GameObject& button, const engine::SpriteRef& art, const char* word,
+                      int font) {
+  Picture(button, art);
+  if (!art)
+    Label(Stretched(button, "Text"), font, kInk).text = word;
+}
+
 template <class Handler>
 engine::Button& ButtonOn(engine::GameObject& object, Handler handler) {
   auto& button = object.AddComponent<engine::Button>();

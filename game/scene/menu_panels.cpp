@@ -24,6 +24,8 @@ using engine::Vec2;
 using layout::kInk;
 const Color kSoftBlock = Color::FromBytes(255, 255, 255, 90);
 
+using layout::ArtButton;
+using layout::Backdrop;
 using layout::ButtonOn;
 using layout::Centred;
 using layout::Label;
@@ -38,7 +40,7 @@ class MenuBuilder {
   GameObject& Modes(GameObject& canvas) {
     GameObject& panel = Stretched(canvas, "ModesPanel");
     auto& modes = panel.AddComponent<ModesPanel>();
-    Backdrop(panel);
+    Backdrop(panel, assets_.Loose("menu-background"));
     Label(Centred(panel, "Heading", {0, 620}, {900, 160}), 100, kInk).text = "Choose a game";
     struct Entry {
       const char* name;
@@ -55,7 +57,7 @@ class MenuBuilder {
     };
     for (const Entry& e : entries) {
       GameObject& button = Centred(panel, e.name, {0, e.y}, {760, 260});
-      ArtButton(button, e.sprite, e.word, 80);
+      ArtButton(button, assets_.Loose(e.sprite), e.word, 80);
       ButtonOn(button, [&modes, handler = e.handler] { (modes.*handler)(); });
     }
     ButtonOn(BackButton(panel), [&modes] { modes.OnCLick_ButtonBack(); });
@@ -65,53 +67,33 @@ class MenuBuilder {
   GameObject& Selection(GameObject& canvas) {
     GameObject& panel = Stretched(canvas, "SelectionPage");
     auto& page = panel.AddComponent<SelectionPage>();
-    Backdrop(panel);
+    Backdrop(panel, assets_.Loose("menu-background"));
     // Each row holds both modes' lists and picks one on every activation, from the game type.
     Row(panel, "RowBackground", ELementType::bg, 500, "Background");
     Row(panel, "RowFood", ELementType::food, 60, "Food");
     Row(panel, "RowMusic", ELementType::music, -380, "Music");
     GameObject& start = Centred(panel, "ButtonStart", {0, -700}, {500, 200});
-    ArtButton(start, "btn-start", "START", 80);
+    ArtButton(start, assets_.Loose("btn-start"), "START", 80);
     ButtonOn(start, [&page] { page.OnClick_ButtonStart(); });
     ButtonOn(BackButton(panel), [&page] { page.OnCLick_ButtonBack(); });
     return panel;
   }
 
  private:
-  engine::SpriteRef Loose(std::string_view name) const {
-    for (const engine::SpriteRef& s : assets_.looseSprites) {
-      if (s && s->name == name)
-        return s;
-    }
-    return nullptr;
-  }
-
   // "select-survivals-food-1" and on: the row pictures in the order the game loads its assets.
   // A missing picture keeps its place, so the numbers still match.
   std::vector<engine::SpriteRef> Thumbnails(std::string_view mode, std::string_view element) const {
     std::vector<engine::SpriteRef> list;
     for (int n = 1; n <= kChoicesPerElement; ++n) {
-      list.push_back(Loose("select-" + std::string(mode) + "-" + std::string(element) + "-" +
-                           std::to_string(n)));
+      list.push_back(assets_.Loose("select-" + std::string(mode) + "-" + std::string(element) +
+                                   "-" + std::to_string(n)));
     }
     return list;
   }
 
-  void Backdrop(GameObject& panel) const {
-    const engine::SpriteRef art = Loose("menu-background");
-    Picture(Stretched(panel, "Background"), art, false).color =
-        art ? Color{} : Color::FromBytes(150, 200, 110);
-  }
-
-  void ArtButton(GameObject& button, const char* sprite, const char* word, int font) const {
-    Picture(button, Loose(sprite));
-    if (!Loose(sprite))
-      Label(Stretched(button, "Text"), font, kInk).text = word;
-  }
-
   GameObject& BackButton(GameObject& panel) const {
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
-    ArtButton(back, "btn-back", "Back", 50);
+    ArtButton(back, assets_.Loose("btn-back"), "Back", 50);
     return back;
   }
 
@@ -122,11 +104,11 @@ class MenuBuilder {
     engine::Image& backdrop = row.AddComponent<engine::Image>();
     auto& chooser = row.AddComponent<SelectElements>();
     chooser.elementType = type;
-    chooser.BgBackGround = Loose("select-row-bg");
-    chooser.FoodBackGround = Loose("select-row-food");
-    chooser.MusicBackGround = Loose("select-row-music");
+    chooser.BgBackGround = assets_.Loose("select-row-bg");
+    chooser.FoodBackGround = assets_.Loose("select-row-food");
+    chooser.MusicBackGround = assets_.Loose("select-row-music");
     const std::string element(EnumName(type));
-    if (!Loose("select-row-" + element)) {
+    if (!assets_.Loose("select-row-" + element)) {
       backdrop.color = kSoftBlock;
       Label(Place(row, "Name", {0, 1}, {0, 1}, {0, 1}, {30, -10}, {300, 70}), 50, kInk).text = word;
     }
@@ -134,15 +116,15 @@ class MenuBuilder {
     auto& picture =
         Centred(row, "ElementImage", {0, -10}, {300, 300}).AddComponent<engine::Image>();
     picture.raycastTarget = false;
-    if (!Loose("select-survivals-" + element + "-1"))
+    if (!assets_.Loose("select-survivals-" + element + "-1"))
       picture.color = kSoftBlock;
     chooser.elementImage = engine::MakeRef(picture);
 
     GameObject& left = Centred(row, "ButtonLeft", {-340, -10}, {140, 140});
-    ArtButton(left, "arrow-left", "<", 80);
+    ArtButton(left, assets_.Loose("arrow-left"), "<", 80);
     chooser.ButtonLeft = engine::MakeRef(left.AddComponent<engine::Button>());
     GameObject& right = Centred(row, "ButtonRight", {340, -10}, {140, 140});
-    ArtButton(right, "arrow-right", ">", 80);
+    ArtButton(right, assets_.Loose("arrow-right"), ">", 80);
     chooser.ButtonRight = engine::MakeRef(right.AddComponent<engine::Button>());
 
     auto lists =

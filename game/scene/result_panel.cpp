@@ -1,8 +1,6 @@
 // The result screen: objects, layout, art names and scene values.
 #include "game/scene/result_panel.h"
 
-#include <string_view>
-
 #include "game/menus/game_over_panel.h"
 #include "game/scene/layout.h"
 #include "platform/engine/button.h"
@@ -12,7 +10,6 @@
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using layout::ButtonOn;
 using layout::Centred;
@@ -21,19 +18,11 @@ using layout::Label;
 using layout::Picture;
 using layout::Stretched;
 
-engine::SpriteRef Loose(const SceneAssets& assets, std::string_view name) {
-  for (const engine::SpriteRef& s : assets.looseSprites) {
-    if (s && s->name == name)
-      return s;
-  }
-  return nullptr;
-}
-
 // A button of its art, or of a word when the art is missing.
 template <class Handler>
 engine::Button& ArtButton(GameObject& button, const SceneAssets& assets, const char* sprite,
                           const char* word, int font, Handler handler) {
-  const engine::SpriteRef art = Loose(assets, sprite);
+  const engine::SpriteRef art = assets.Loose(sprite);
   Picture(button, art, false);
   if (!art)
     Label(Stretched(button, "Text"), font, kInk).text = word;
@@ -45,10 +34,8 @@ engine::Button& ArtButton(GameObject& button, const SceneAssets& assets, const c
 GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   GameObject& panel = Stretched(canvas, "GameOverPanel");
   auto& result = panel.AddComponent<GameOverPanel>();
-  const engine::SpriteRef background = Loose(assets, "menu-background");
-  Picture(Stretched(panel, "Background"), background, false).color =
-      background ? Color{} : Color::FromBytes(150, 200, 110);
-  Picture(Centred(panel, "Frame", {0, 0}, {960, 1560}), Loose(assets, "result-frame"), false);
+  layout::Backdrop(panel, assets.Loose("menu-background"));
+  Picture(Centred(panel, "Frame", {0, 0}, {960, 1560}), assets.Loose("result-frame"), false);
 
   // Two short lines ("TIME", "MODE") inside the ribbon at the top of the card.
   result.modes = engine::MakeRef(Label(Centred(panel, "Mode", {0, 655}, {900, 170}), 46, kInk));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/audio_clip.h"
@@ -13,4 +14,13 @@ struct SceneAssets {
   std::vector<engine::SpriteRef> looseSprites;
   // One clip per named sound; the clip's name is the sound's name.
   std::vector<engine::AudioClipRef> clips;
+
+  // The loose picture of that name, or null when the art set has none.
+  engine::SpriteRef Loose(std::string_view name) const {
+    for (const engine::SpriteRef& s : looseSprites) {
+      if (s && s->name == name)
+        return s;
+    }
+    return nullptr;
+  }
 };
