@@ -375,11 +375,25 @@ void BaseGamePlay::OnClick_MainMenuButton() {
   ClosePanelWithTransition(Korvel::PanelId::HomePanel, [this] { killAllAnt(); });
 }
 
-void BaseGamePlay::CountDownAfterFadeIn() {
+void BaseGamePlay::ResetRound() {
+  GlobalVariable::gameSpeedVariance = 100.0f * GlobalVariable::SpeedFactor();
+  UpdateData(0.0f);
+  highScore = GetHighScore();
+  isHighScoredAnimationShowed = false;
+  allAnts.clear();
+}
+
+void BaseGamePlay::OnCompleteTransition() {
   if (currentStateOfGame == CurrentStateOfGame::kPausedWhileCountDowning)
     return;
   ClearCountdown();
   StartTimeCountDown(3);
+}
+
+void BaseGamePlay::OnDeactivated() {
+  if (engine::TextLabel* label = startTimeCounter.get())
+    label->text.clear();
+  ClearCountdown();
 }
 
 void BaseGamePlay::ClearCountdown() {

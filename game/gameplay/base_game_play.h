@@ -48,6 +48,9 @@ class BaseGamePlay : public Korvel::BasePanel {
   // Taps on the ants; refused while counting down and after the game has ended.
   void OnPointerPressed(const engine::PointerEvent& event) final;
   void OnFrame() override;
+  // The countdown after the fade-in, unless the player paused during the fade.
+  void OnCompleteTransition() override;
+  void OnDeactivated() override;
 
   virtual void StartGamePlay() {}
   virtual void GameResume() {}
@@ -93,8 +96,8 @@ class BaseGamePlay : public Korvel::BasePanel {
  protected:
   // Clears the messages left from the last game; the modes call it when a game starts.
   void ClearMessages();
-  // The countdown after the fade-in, unless the player paused during the fade.
-  void CountDownAfterFadeIn();
+  // Values every mode starts a game with: speed, shown data, best score and no ants.
+  void ResetRound();
   void ClearCountdown();
   // The combo rules of one clock tick: two ticks for small ants, one for all.
   void EvaluateCombos();

@@ -67,24 +67,10 @@ void FoodGamePlay::OnActivated() {
   if (FoodImage* food = foodImages.get())
     food->InitializeFoodImages();
   InitializesGameVariables();
-  GlobalVariable::gameSpeedVariance = 100.0f * GlobalVariable::SpeedFactor();
-  UpdateData(0.0f);
-  highScore = GetHighScore();
-  isHighScoredAnimationShowed = false;
-  allAnts.clear();
+  ResetRound();
   loadBackGround();
   UpdateHealth();
   ClearMessages();
-}
-
-void FoodGamePlay::OnCompleteTransition() {
-  CountDownAfterFadeIn();
-}
-
-void FoodGamePlay::OnDeactivated() {
-  if (engine::TextLabel* label = startTimeCounter.get())
-    label->text.clear();
-  ClearCountdown();
 }
 
 void FoodGamePlay::loadBackGround() {

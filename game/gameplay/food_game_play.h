@@ -33,8 +33,6 @@ class FoodGamePlay : public BaseGamePlay {
   explicit FoodGamePlay(const Rules& rules) : rules_(rules) {}
 
   void OnActivated() override;
-  void OnCompleteTransition() override;
-  void OnDeactivated() override;
   void StartGamePlay() override;
   void GameResume() override;
   void OnClick_GamePauseButton() override;

@@ -84,22 +84,8 @@ void TimeMode::OnActivated() {
   ClearBonusClocks();
   if (BackgroundMovement* background = bgMovement.get())
     background->ChangeBG();
-  GlobalVariable::gameSpeedVariance = 100.0f * GlobalVariable::SpeedFactor();
-  UpdateData(0.0f);
-  highScore = GetHighScore();
-  isHighScoredAnimationShowed = false;
-  allAnts.clear();
+  ResetRound();
   ClearMessages();
-}
-
-void TimeMode::OnCompleteTransition() {
-  CountDownAfterFadeIn();
-}
-
-void TimeMode::OnDeactivated() {
-  if (engine::TextLabel* label = startTimeCounter.get())
-    label->text.clear();
-  ClearCountdown();
 }
 
 void TimeMode::OnFrame() {

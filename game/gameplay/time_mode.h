@@ -25,8 +25,6 @@ class TimeMode : public BaseGamePlay {
   engine::Ref<BackgroundMovement> bgMovement;
 
   void OnActivated() override;
-  void OnCompleteTransition() override;
-  void OnDeactivated() override;
   void OnFrame() override;
   void StartGamePlay() override;
   void GameResume() override;
