@@ -68,6 +68,17 @@ void SyncFolder(const std::filesystem::path& folder) {
     SyncFile(fd.get());
 }
 
+// A hidden name in the same folder, so the rename stays on one file system; mkstemp fills in
+// the six X.
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".tmp-";
+}
+constexpr std::string_view kTemporarySuffix = "XXXXXX";
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
@@ -75,10 +86,10 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
   const std::string where = "cannot write '" + path.string() + "': ";
   if (!path.has_filename())
     return where + "the path names no file";
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const std::filesystem::path folder = FolderOf(path);
 
-  // A hidden name in the same folder, so the rename stays on one file system.
-  std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temporary =
+      (folder / (TemporaryPrefix(path) + std::string(kTemporarySuffix))).string();
   std::vector<char> name_buffer(temporary.begin(), temporary.end());
   name_buffer.push_back('\0');
   FileDescriptor fd(::mkstemp(name_buffer.data()));
@@ -106,6 +117,21 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
   }
   SyncFolder(folder);
   return std::nullopt;
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+  if (!path.has_filename())
+    return;
+  const std::string prefix = TemporaryPrefix(path);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + kTemporarySuffix.size() && name.starts_with(prefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {

@@ -16,6 +16,11 @@ namespace engine {
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view contents);
 
+// Removes the temporaries that writes of `path` left behind when their process was killed
+// before the rename. A write of `path` running at that moment in another process fails and
+// leaves the old file; the caller saves again.
+void RemoveLeftoverTemporaries(const std::filesystem::path& path);
+
 // The bytes of the file; nullopt when missing or unreadable, with the reason in *error.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr);

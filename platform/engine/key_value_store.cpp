@@ -146,6 +146,7 @@ bool KeyValueStore::Save() {
 }
 
 void KeyValueStore::Load() {
+  RemoveLeftoverTemporaries(path_);
   std::string read_error;
   const std::optional<std::string> contents = ReadWholeFile(path_, &read_error);
   if (!contents) {

@@ -18,7 +18,8 @@ class Log;
 //
 // A damaged file never stops the game: every entry that still parses is kept (a later
 // duplicate wins), the file is copied aside as "<file>.bad" and one warning is logged. A
-// missing or empty file simply means no entries.
+// missing or empty file simply means no entries. Loading also removes the temporary files of
+// saves that were killed before they finished.
 class KeyValueStore {
  public:
   KeyValueStore(std::filesystem::path file, Log& log);  // loads at once
