@@ -1,0 +1,102 @@
+// The key-value store under SIGKILL: a child keeps raising best scores and saving them, the
+// test kills it at seeded random moments, and every save that had returned must be on disk in a
+// file that loads without a damage warning.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "tests/platform/kill_loop.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 3> kKeys = {"TimeModeHighScore", "SurvivalModeHighScore",
+                                              "KidModeHighScore"};
+
+// Value v goes to key v % 3, so the values of all keys together count 1, 2, 3, ...
+const char* KeyOf(long long value) {
+  return kKeys[static_cast<std::size_t>(value % 3)];
+}
+
+[[noreturn]] void RaiseBestScores(const fs::path& file, int ack_fd) {
+  Log log;
+  log.SetEcho(false);
+  KeyValueStore store(file, log);
+  long long value = 0;
+  for (const char* key : kKeys)
+    value = std::max<long long>(value, store.GetInt(key));
+  while (true) {
+    ++value;
+    store.SetInt(KeyOf(value), static_cast<int>(value));
+    if (!store.Save())
+      ::_exit(5);
+    killtest::Acknowledge(ack_fd, value);
+  }
+}
+
+TEST(StoreKillTest, EverySavedBestScoreSurvivesAKillDuringSaving) {
+  std::string pattern = (fs::temp_directory_path() / "quibzy-store-kill-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path file = folder / "store.txt";
+  fs::path aside = file;
+  aside += ".bad";
+  // Another file's temporary, which the store's clean-up must leave alone.
+  const fs::path neighbour = folder / ".scores.txt.tmp-Ab12Cd";
+  std::ofstream(neighbour) << "other\n";
+
+  const int loops = killtest::KillLoops(100);
+  std::mt19937 random(20240611);
+  // A save is a write, an fsync, a rename and a folder fsync: a few hundred microseconds on a
+  // disk, so these delays put the kill anywhere in the first few dozen saves.
+  std::uniform_int_distribution<int> delay_us(0, 3000);
+  std::array<long long, kKeys.size()> acknowledged{};
+  long long last = 0;
+  for (int loop = 0; loop < loops && !HasFailure(); ++loop) {
+    const auto run = killtest::RunAndKill([&](int fd) { RaiseBestScores(file, fd); },
+                                          std::chrono::microseconds(delay_us(random)));
+    ASSERT_TRUE(run.has_value());
+    ASSERT_TRUE(run->killed) << "kill " << loop << ": the writer stopped by itself";
+    for (const long long value : run->acknowledged) {
+      ASSERT_EQ(value, last + 1) << "kill " << loop << ": the writer counts on from the file";
+      acknowledged[static_cast<std::size_t>(value % 3)] = value;
+      last = value;
+    }
+
+    Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    const KeyValueStore reloaded(file, log);
+    EXPECT_EQ(log.CountAtLeast(LogLevel::kWarning), 0u)
+        << "kill " << loop << ": " << log.CapturedLines().front().text;
+    EXPECT_FALSE(fs::exists(aside)) << "kill " << loop;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+        << "kill " << loop << ": only the store and the neighbour, no temporary left over";
+    long long highest = 0;
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+      const int stored = reloaded.GetInt(kKeys[k], 0);
+      EXPECT_GE(stored, acknowledged[k]) << "kill " << loop << ": " << kKeys[k] << " lost a save";
+      // Only the one save in flight at the kill may have landed unacknowledged.
+      EXPECT_LE(stored, last + 1) << "kill " << loop << ": " << kKeys[k];
+      highest = std::max<long long>(highest, stored);
+    }
+    last = highest;
+  }
+  EXPECT_TRUE(fs::exists(neighbour));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace engine
