@@ -231,8 +231,9 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
 
   const engine::PlayerFolders folders =
       engine::ResolvePlayerFolders(options.dataDir, engine::ProcessEnvironment());
-  if (auto failure = engine::CreatePlayerFolders(folders))
-    return Fail(*failure, 1);
+  // A folder that cannot be made (a read-only or full disk) does not stop the game: it plays on,
+  // the line goes to the log once it is open, and every save that fails warns on its own.
+  const std::optional<std::string> folder_failure = engine::CreatePlayerFolders(folders);
 
   engine::EngineOptions engine_options;
   const double fixed_dt = options.fixedDt.value_or(options.headless ? 1.0 / 60.0 : 0.0);
@@ -252,6 +253,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     if (!events)
       return Fail(error, 1);
   }
+  if (folder_failure)
+    engine.log().Warning(*folder_failure);
   std::unique_ptr<Recorder> recorder;
   if (options.record) {
     std::ofstream out(*options.record);
