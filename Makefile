@@ -14,9 +14,17 @@ test: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# Every benchmark, release build, one table each.
+# Every benchmark on one core of the release build, three repetitions each, then one table of
+# the medians with the target beside each figure (the JSON stays in build/release/bench-results).
+BENCH_CORE ?= 1
 bench: release
-	for b in build/release/bench/*_bench; do $$b --benchmark_min_time=0.2; done
+	mkdir -p build/release/bench-results
+	for b in build/release/bench/*_bench; do \
+	  taskset -c $(BENCH_CORE) $$b --benchmark_min_time=0.2 --benchmark_repetitions=3 \
+	    --benchmark_report_aggregates_only=true --benchmark_out_format=json \
+	    --benchmark_out=build/release/bench-results/$$(basename $$b).json || exit 1; \
+	done
+	build/release/bench/bench_table build/release/bench-results/*.json
 
 # The long soak: a thousand autoplay games (four players) under the sanitiser build.
 soak: sanitize

@@ -317,7 +317,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     autoplay.emplace(*options.autoplay, engine_options.seed);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 loop_start = SDL_GetPerformanceCounter();
+  Uint64 last = loop_start;
   double last_dt = fixed_dt > 0 ? fixed_dt : 1.0 / 60.0;
   bool quit = false;
   while (!quit && !engine.application().quitRequested()) {
@@ -357,6 +358,12 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
         SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
   }
+  // How fast the game ran: headless runs report it so benchmarks can read it off.
+  const double loop_seconds =
+      static_cast<double>(SDL_GetPerformanceCounter() - loop_start) / frequency;
+  engine.log().Info("frames: " + std::to_string(engine.time().frameCount()) + " frames, " +
+                    std::to_string(engine.time().time()) + " s of game time in " +
+                    std::to_string(loop_seconds) + " s");
   engine.Quit();
   engine.events().Emit("quit");
   return 0;

@@ -1,7 +1,9 @@
-// The engine's hot paths: advancing many live tweens, and resuming many waiting routines.
+// The engine's hot paths: advancing many live tweens, starting tweens without allocating, and
+// resuming many waiting routines.
 #include <benchmark/benchmark.h>
 
 #include "platform/testing/harness.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -26,6 +28,31 @@ void BM_TweenAdvance(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(h.tweens().ActiveCount()));
 }
 BENCHMARK(BM_TweenAdvance)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Starting tweens (with a completion callback) and letting them finish, once the pool has grown.
+void BM_TweenStartAllocations(benchmark::State& state) {
+  engine::testing::Harness h;
+  engine::GameObject& node = h.CreateObject("node");
+  h.Start();
+  int completed = 0;
+  auto start_batch = [&] {
+    for (int i = 0; i < 100; ++i) {
+      h.tweens().Move(node.transform(), {1, 2, 0}, 0.0f).OnComplete([&completed] { ++completed; });
+    }
+    h.tweens().Advance(1.0f / 60);
+  };
+  start_batch();
+  const long before = AllocationCount().load();
+  long long starts = 0;
+  for (auto _ : state) {
+    start_batch();
+    starts += 100;
+  }
+  state.counters["allocations_per_start"] =
+      static_cast<double>(AllocationCount().load() - before) / static_cast<double>(starts);
+  benchmark::DoNotOptimize(completed);
+}
+BENCHMARK(BM_TweenStartAllocations);
 
 class Waiter : public engine::Component {
  public:

@@ -78,6 +78,17 @@ void SdlRenderer::FitToOutput() {
   top_ = (out.y - h * scale_) / 2.0f;
 }
 
+namespace {
+bool IsOpaque(const engine::Texture& texture) {
+  const auto& px = texture.pixels();
+  for (std::size_t i = 3; i < px.size(); i += 4) {
+    if (px[i] != 255)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture>& texture) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0)
     return nullptr;
@@ -87,6 +98,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
   }
   const bool rgb = texture->format() == engine::PixelFormat::kRgb24;
   const Uint32 format = rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ABGR8888;
+  opaque_textures_.erase(entry.texture.get());
   entry.texture.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC,
                                         texture->width(), texture->height()));
   if (!entry.texture) {
@@ -98,6 +110,10 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
                     texture->width() * engine::Texture::bytesPerPixel(texture->format()));
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+  if (rgb || IsOpaque(*texture))
+    opaque_textures_.insert(entry.texture.get());
+  else
+    opaque_textures_.erase(entry.texture.get());
   entry.source = texture;
   entry.version = texture->version();
   return entry.texture.get();
@@ -109,9 +125,15 @@ void SdlRenderer::Render(const engine::Scene& scene) {
   SDL_RenderClear(renderer_.get());
   for (std::size_t i = 0; i < scene.rootCount(); ++i)
     DrawNode(*scene.root(i), 1.0f);
+  FlushBatch();
   text_.EndFrame();
   if (++frames_ % 300 == 0) {
-    std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
+    std::erase_if(textures_, [this](const auto& e) {
+      if (!e.second.source.expired())
+        return false;
+      opaque_textures_.erase(e.second.texture.get());
+      return true;
+    });
   }
 }
 
@@ -147,10 +169,34 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
     const engine::Vec3 p = m.Apply({x, y, 0.0f});
     return SDL_Vertex{{left_ + p.x * scale_, top_ + (screen_h - p.y) * scale_}, color, {u, v}};
   };
-  const SDL_Vertex vertices[4] = {corner(x0, y1, uv0.x, uv0.y), corner(x1, y1, uv1.x, uv0.y),
-                                  corner(x1, y0, uv1.x, uv1.y), corner(x0, y0, uv0.x, uv1.y)};
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kIndices, 6);
+  // Quads in a row that share a texture go to SDL as one call: a confetti burst or a crowd of
+  // ants is then a handful of draw calls instead of thousands.
+  // An opaque picture drawn without transparency needs no blending, which makes a full-screen
+  // background about twice as cheap to fill on a CPU rasteriser.
+  const bool opaque = color.a == 255 && texture != nullptr && opaque_textures_.contains(texture);
+  if (!batch_vertices_.empty() && (texture != batch_texture_ || opaque != batch_opaque_))
+    FlushBatch();
+  batch_texture_ = texture;
+  batch_opaque_ = opaque;
+  const int first = static_cast<int>(batch_vertices_.size());
+  batch_vertices_.insert(batch_vertices_.end(),
+                         {corner(x0, y1, uv0.x, uv0.y), corner(x1, y1, uv1.x, uv0.y),
+                          corner(x1, y0, uv1.x, uv1.y), corner(x0, y0, uv0.x, uv1.y)});
+  batch_indices_.insert(batch_indices_.end(),
+                        {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void SdlRenderer::FlushBatch() {
+  if (batch_vertices_.empty())
+    return;
+  if (batch_texture_ != nullptr)
+    SDL_SetTextureBlendMode(batch_texture_,
+                            batch_opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_.get(), batch_texture_, batch_vertices_.data(),
+                     static_cast<int>(batch_vertices_.size()), batch_indices_.data(),
+                     static_cast<int>(batch_indices_.size()));
+  batch_vertices_.clear();
+  batch_indices_.clear();
 }
 
 void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {

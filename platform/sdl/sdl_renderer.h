@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -63,6 +64,8 @@ class SdlRenderer : public engine::Renderer {
   // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates.
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
                 SDL_Texture* texture, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+  // Hands the quads queued so far to SDL.
+  void FlushBatch();
 
   RendererHandle renderer_;
   SurfaceHandle surface_;  // the headless renderer's target
@@ -70,6 +73,11 @@ class SdlRenderer : public engine::Renderer {
   engine::Log& log_;
   TextRenderer text_;
   std::map<const engine::Texture*, CachedTexture> textures_;
+  std::vector<SDL_Vertex> batch_vertices_;
+  std::vector<int> batch_indices_;
+  SDL_Texture* batch_texture_ = nullptr;
+  bool batch_opaque_ = false;
+  std::set<SDL_Texture*> opaque_textures_;  // every pixel fully opaque
   long long frames_ = 0;
   float scale_ = 1.0f;
   float left_ = 0.0f;

@@ -1,7 +1,5 @@
-// Checks that running tweens allocates nothing once the pool has warmed up. This file replaces
-// the global operator new for the whole test program with one that counts calls; the counter
-// is read only here. The replacement allocates with malloc, which AddressSanitizer still
-// watches, so the check runs in the sanitizer build too.
+// Checks that running tweens allocates nothing once the pool has warmed up; the tween test
+// program counts every allocation (tests/support/allocation_counter.cpp).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,71 +9,7 @@
 #include <vector>
 
 #include "tests/platform/tween/tween_fixture.h"
-
-namespace {
-
-std::atomic<long>& AllocationCount() {
-  static std::atomic<long> count{0};
-  return count;
-}
-
-void* Allocate(std::size_t size, std::size_t alignment = 0) {
-  AllocationCount().fetch_add(1, std::memory_order_relaxed);
-  if (size == 0)
-    size = 1;
-  void* p = nullptr;
-  if (alignment > alignof(std::max_align_t)) {
-    p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-  } else {
-    p = std::malloc(size);
-  }
-  if (p == nullptr)
-    throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-  return Allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return Allocate(size, static_cast<std::size_t>(a));
-}
-// These pair with the malloc-based operator new above; g++ cannot see that and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/allocation_counter.h"
 
 namespace tween {
 namespace {

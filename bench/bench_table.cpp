@@ -1,0 +1,160 @@
+// Prints the benchmarks' results (Google Benchmark JSON files) as one table, each figure beside
+// its target, in the units the targets are set in.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+enum class Goal { kAtMost, kAtLeast, kReport };
+
+struct Row {
+  const char* benchmark;  // the run's name
+  const char* path;       // what it measures, in words
+  const char* unit;
+  // The figure in `unit`, from the run's record.
+  double (*figure)(const json& run);
+  Goal goal;
+  double target;
+};
+
+double TimeIn(const json& run, double per_second) {
+  const std::map<std::string, double> unit_seconds = {
+      {"ns", 1e-9}, {"us", 1e-6}, {"ms", 1e-3}, {"s", 1.0}};
+  const double seconds = run.at("real_time").get<double>() *
+                         unit_seconds.at(run.value("time_unit", std::string("ns")));
+  return seconds * per_second;
+}
+double NanosecondsPerItem(const json& run) {
+  return 1e9 / run.at("items_per_second").get<double>();
+}
+double Microseconds(const json& run) {
+  return TimeIn(run, 1e6);
+}
+double Milliseconds(const json& run) {
+  return TimeIn(run, 1e3);
+}
+double Nanoseconds(const json& run) {
+  return TimeIn(run, 1e9);
+}
+double Allocations(const json& run) {
+  return run.at("allocations_per_start").get<double>();
+}
+double TimesRealTime(const json& run) {
+  return run.at("times_real_time").get<double>();
+}
+double PeakMegabytes(const json& run) {
+  return run.at("peak_MB").get<double>();
+}
+
+const Row kRows[] = {
+    {"BM_TweenAdvance/1000", "tweens: 1 000 live, per tween", "ns", NanosecondsPerItem,
+     Goal::kAtMost, 10},
+    {"BM_TweenAdvance/10000", "tweens: 10 000 live, per tween", "ns", NanosecondsPerItem,
+     Goal::kAtMost, 10},
+    {"BM_TweenAdvance/100000", "tweens: 100 000 live, per tween", "ns", NanosecondsPerItem,
+     Goal::kAtMost, 10},
+    {"BM_TweenStartAllocations", "tweens: allocations per start after warm-up", "", Allocations,
+     Goal::kAtMost, 0},
+    {"BM_RoutineResume/10000", "routines: 10 000 waiting, per resume", "ns", NanosecondsPerItem,
+     Goal::kAtMost, 50},
+    {"BM_RoutineStartAndStopByName", "routines: start and stop by name", "ns", Nanoseconds,
+     Goal::kReport, 0},
+    {"BM_FrameWithAntsAndConfetti", "frame update, worst load", "us", Microseconds, Goal::kAtMost,
+     1000},
+    {"BM_DrawOpenGL/540", "frame drawing, OpenGL, 540 x 960", "ms", Milliseconds, Goal::kAtMost, 8},
+    {"BM_DrawOpenGL/1080", "frame drawing, OpenGL, 1080 x 1920", "ms", Milliseconds, Goal::kReport,
+     0},
+    {"BM_DrawSoftware/540", "frame drawing, software, 540 x 960", "ms", Milliseconds, Goal::kReport,
+     0},
+    {"BM_DrawSoftware/1080", "frame drawing, software, 1080 x 1920", "ms", Milliseconds,
+     Goal::kReport, 0},
+    {"BM_PressAgainstAnts/200", "tap against 200 ants", "us", Microseconds, Goal::kAtMost, 20},
+    {"BM_WholeTimedGame", "whole timed game, headless", "x real time", TimesRealTime,
+     Goal::kAtLeast, 500},
+    {"BM_StartUpCold", "start-up to first frame, empty cache", "ms", Milliseconds, Goal::kAtMost,
+     400},
+    {"BM_StartUpWarm", "start-up to first frame, warm cache", "ms", Milliseconds, Goal::kAtMost,
+     400},
+    {"BM_PeakMemoryFullRound", "peak memory, full round at 540 x 960", "MB", PeakMegabytes,
+     Goal::kAtMost, 150},
+};
+
+// The benchmark's name without what Google Benchmark appends for fixed iterations and timing.
+std::string BaseName(std::string name) {
+  for (const std::string suffix : {"/iterations:", "/repeats:", "/real_time", "/manual_time"}) {
+    if (const auto at = name.find(suffix); at != std::string::npos) {
+      const auto end = name.find('/', at + 1);
+      name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+  }
+  return name;
+}
+
+// The median of repeated runs when there are several, else the one run.
+std::map<std::string, json> ReadRuns(const std::vector<std::string>& files) {
+  std::map<std::string, json> runs;
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    const json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("benchmarks")) {
+      std::cerr << "bench_table: " << file << " is not a benchmark result\n";
+      continue;
+    }
+    for (const json& run : doc["benchmarks"]) {
+      if (run.value("error_occurred", false))
+        continue;
+      const std::string name = BaseName(run.value("run_name", run.value("name", std::string())));
+      if (run.value("run_type", std::string()) == "aggregate") {
+        if (run.value("aggregate_name", std::string()) == "median")
+          runs[name] = run;
+      } else if (!runs.contains(name)) {
+        runs[name] = run;
+      }
+    }
+  }
+  return runs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, json> runs = ReadRuns({argv + 1, argv + argc});
+  std::printf("%-46s %14s  %-14s %s\n", "path", "figure", "target", "");
+  int missed = 0;
+  for (const Row& row : kRows) {
+    auto it = runs.find(row.benchmark);
+    std::string figure = "not run";
+    std::string verdict;
+    if (it != runs.end()) {
+      double value = 0;
+      try {
+        value = row.figure(it->second);
+      } catch (const json::exception&) {
+        value = -1;
+      }
+      char text[64];
+      std::snprintf(text, sizeof text, "%.4g %s", value, row.unit);
+      figure = text;
+      const bool met = row.goal == Goal::kAtMost    ? value <= row.target
+                       : row.goal == Goal::kAtLeast ? value >= row.target
+                                                    : true;
+      verdict = row.goal == Goal::kReport ? "" : met ? "met" : "MISSED";
+      missed += met ? 0 : 1;
+    }
+    char target[64] = "reported";
+    if (row.goal != Goal::kReport)
+      std::snprintf(target, sizeof target, "%s %g %s",
+                    row.goal == Goal::kAtMost ? "<=" : ">=", row.target, row.unit);
+    std::printf("%-46s %14s  %-14s %s\n", row.path, figure.c_str(), target, verdict.c_str());
+  }
+  std::printf("%d target%s missed\n", missed, missed == 1 ? "" : "s");
+  return 0;
+}
