@@ -30,6 +30,12 @@ bool OnScreen(engine::Vec2 p, const engine::Screen& screen) {
   return p.x > 0 && p.y > 0 && p.x < screen.width() && p.y < screen.height();
 }
 
+// A child keeps its finger off the buttons while it plays.
+bool OnFreeGround(engine::Engine& engine, engine::Vec2 p) {
+  const engine::GameObject* handler = engine::PointerRouter::HandlerAt(engine.scene(), p);
+  return handler == nullptr || handler->GetComponent<engine::Button>() == nullptr;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(float skill, std::uint64_t seed)
@@ -38,23 +44,18 @@ Autoplay::Autoplay(float skill, std::uint64_t seed)
 std::vector<Autoplay::Target> Autoplay::FindTargets(engine::Engine& engine) const {
   std::vector<Target> targets;
   const engine::Screen& screen = engine.screen();
-  // A child keeps its finger off the buttons while it plays.
-  const auto free_ground = [&engine](engine::Vec2 p) {
-    const engine::GameObject* handler = engine::PointerRouter::HandlerAt(engine.scene(), p);
-    return handler == nullptr || handler->GetComponent<engine::Button>() == nullptr;
-  };
   engine.scene().Walk([&](engine::GameObject& object) {
     if (!object.activeSelf())
       return false;
     if (const auto* ant = object.GetComponent<BaseAnts>();
         ant != nullptr && ant->currentAntState == AntState::kAntWalking && ant->_Health() > 0) {
       const engine::Vec2 p = object.transform().position().xy();
-      if (OnScreen(p, screen) && free_ground(p))
-        targets.push_back({ant, p});
+      if (OnScreen(p, screen))
+        targets.push_back({ant, p, true});
     }
     if (const auto* clock = object.GetComponent<TimeBonus>();
         clock != nullptr && clock->isAnimatoinOn) {
-      targets.push_back({clock, object.transform().position().xy()});
+      targets.push_back({clock, object.transform().position().xy(), false});
     }
     return true;
   });
@@ -118,9 +119,18 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
         (FindActive(engine, "PausePanel") != nullptr || FindActive(engine, "HouseAd") != nullptr)) {
       Press(engine, *button);
       next_action_ = now + 1.0;
-    } else if (!targets.empty()) {
+      last_targets_ = std::move(targets);
+      return;
+    }
+    // Ants under a button are left alone. Checked only when about to press: a hit test per ant
+    // every frame would cost the player more than the whole game.
+    std::vector<Target> reachable = targets;
+    std::erase_if(reachable, [&engine](const Target& t) {
+      return t.ant && !OnFreeGround(engine, t.position);
+    });
+    if (!reachable.empty()) {
       const Target& target =
-          targets[static_cast<std::size_t>(random_.Range(0, static_cast<int>(targets.size())))];
+          reachable[static_cast<std::size_t>(random_.Range(0, static_cast<int>(reachable.size())))];
       // Aim where the target will be, from how far it moved in the last frame.
       engine::Vec2 velocity{};
       for (const Target& before : last_targets_) {

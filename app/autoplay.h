@@ -30,6 +30,7 @@ class Autoplay {
   struct Target {
     const void* id;
     engine::Vec2 position;
+    bool ant;  // else a bonus clock
   };
   std::vector<Target> FindTargets(engine::Engine& engine) const;
   std::optional<engine::Vec2> MenuButton(engine::Engine& engine);
