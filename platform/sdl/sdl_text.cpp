@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 
 #include "platform/engine/log.h"
 
@@ -49,6 +50,20 @@ std::optional<std::filesystem::path> Match(const char* family) {
   return std::filesystem::path(reinterpret_cast<const char*>(file));
 }
 
+// Where the two fonts' Debian packages put them, for when fontconfig is broken or set up to
+// know no fonts: text in some font beats a game with no score and no clock.
+constexpr const char* kKnownFontFiles[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+                                           "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+std::optional<std::filesystem::path> KnownFontFile() {
+  for (const char* file : kKnownFontFiles) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored))
+      return std::filesystem::path(file);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> FindGameFont(std::string* error) {
@@ -72,8 +87,14 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, engine::Log& log)
     : renderer_(renderer), log_(log) {
   std::string error;
   font_path_ = FindGameFont(&error);
-  if (!font_path_)
+  if (font_path_)
+    return;
+  font_path_ = KnownFontFile();
+  if (font_path_) {
+    log_.Warning("text: fontconfig finds no font for labels; using " + font_path_->string());
+  } else {
     log_.Error("text: no font for labels: " + error);
+  }
 }
 
 TTF_Font* TextRenderer::FontAt(int pixel_size) {

@@ -1,5 +1,6 @@
 // Text through SDL_ttf in the game's font (Andika Bold, else DejaVu Sans Bold, found through
-// fontconfig). Rendered strings are kept as white textures and tinted when drawn.
+// fontconfig, else at the path its Debian package uses). Rendered strings are kept as white
+// textures and tinted when drawn.
 #pragma once
 
 #include <SDL.h>
