@@ -14,6 +14,12 @@ using nlohmann::json;
 
 constexpr std::string_view kKnownFields[] = {"name", "file", "size", "store", "params"};
 
+// A bad value as an error message quotes it: scalars in full, arrays and objects by their kind
+// only, as printing a deeply nested value recurses once per level and could exhaust the stack.
+std::string Quoted(const json& value) {
+  return value.is_structured() ? std::string(value.type_name()) : value.dump();
+}
+
 std::string Label(std::size_t index, const std::string& name) {
   std::string label = "sprites[" + std::to_string(index) + "]";
   if (!name.empty())
@@ -70,7 +76,10 @@ void ReadSize(const json& entry, ArtEntry& out, Problems& problems) {
   if (pair) {
     const double w = (*it)[0].get<double>();
     const double h = (*it)[1].get<double>();
-    auto fine = [](double v) { return std::isfinite(v) && v > 0 && v <= kMaxNativeSide; };
+    // Checked before the conversion to float, which must neither overflow nor round to 0.
+    auto fine = [](double v) {
+      return std::isfinite(v) && v > 0 && v <= kMaxNativeSide && static_cast<float>(v) > 0;
+    };
     if (fine(w) && fine(h)) {
       out.nativeSize = {static_cast<float>(w), static_cast<float>(h)};
       return;
@@ -89,7 +98,7 @@ void ReadStore(const json& entry, ArtEntry& out, Problems& problems) {
   } else if (it->is_string() && *it == "loose") {
     out.store = ArtStore::kLoose;
   } else {
-    problems.Add("\"store\" must be \"ants\" or \"loose\", not " + it->dump());
+    problems.Add("\"store\" must be \"ants\" or \"loose\", not " + Quoted(*it));
   }
 }
 
@@ -105,7 +114,7 @@ void ReadParams(const json& entry, ArtEntry& out, Problems& problems) {
     if (value.is_string()) {
       out.params[key] = value.get<std::string>();
     } else {
-      problems.Add("params \"" + key + "\" must be a string, not " + value.dump());
+      problems.Add("params \"" + key + "\" must be a string, not " + Quoted(value));
     }
   }
 }
@@ -161,12 +170,13 @@ ArtManifest ParseArtManifest(std::string_view json_text) {
     return manifest;
   }
   if (root.is_object()) {
-    if (auto include = root.find("include"); include != root.end()) {
-      if (!include->is_array())
-        manifest.errors.push_back("\"include\" must be an array");
-      for (const json& item : include->is_array() ? *include : json::array()) {
+    // The items are read in place: a copy of the value would recurse once per nesting level.
+    if (auto include = root.find("include"); include != root.end() && !include->is_array()) {
+      manifest.errors.push_back("\"include\" must be an array");
+    } else if (include != root.end()) {
+      for (const json& item : *include) {
         if (!item.is_string() || !IsPathInsideFolder(item.get<std::string>())) {
-          manifest.errors.push_back("include " + item.dump() +
+          manifest.errors.push_back("include " + Quoted(item) +
                                     ": must be a relative path inside the art folder");
           continue;
         }

@@ -53,6 +53,7 @@ TEST(ArtManifestTest, BadEntryIsSkippedWithOneErrorNamingItAndTheProblem) {
       {R"({"name": "x", "file": "a.svg", "size": [-5, 10], "store": "ants"})", "\"size\""},
       {R"({"name": "x", "file": "a.svg", "size": ["90", "130"], "store": "ants"})", "\"size\""},
       {R"({"name": "x", "file": "a.svg", "size": [1e9, 10], "store": "ants"})", "\"size\""},
+      {R"({"name": "x", "file": "a.svg", "size": [1e-50, 10], "store": "ants"})", "\"size\""},
       {R"({"name": "x", "file": "a.svg", "size": 90, "store": "ants"})", "\"size\""},
       {R"({"name": "x", "file": "/etc/passwd", "size": [1, 1], "store": "ants"})",
        "leaves the art folder"},
@@ -79,6 +80,18 @@ TEST(ArtManifestTest, BadEntryIsSkippedWithOneErrorNamingItAndTheProblem) {
     ASSERT_THAT(m.entries, SizeIs(1));
     EXPECT_EQ(m.entries[0].name, "good");
   }
+}
+
+TEST(ArtManifestTest, DeeplyNestedBadValuesAreNamedByKind) {
+  const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+  const std::string entry = R"({"name": "x", "file": "a.svg", "size": [1, 1], "store": )" + nested +
+                            R"(, "params": {"k": )" + nested + "}}";
+  const ArtManifest m =
+      ParseArtManifest(R"({"include": [)" + nested + R"(], "sprites": [)" + entry + "]}");
+  ASSERT_THAT(m.errors, SizeIs(2));
+  EXPECT_THAT(m.errors[0], StartsWith("include array:"));
+  EXPECT_THAT(m.errors[1], HasSubstr("\"store\" must be \"ants\" or \"loose\", not array"));
+  EXPECT_THAT(m.errors[1], HasSubstr("params \"k\" must be a string, not array"));
 }
 
 TEST(ArtManifestTest, ErrorLineNamesTheSpriteAndAllItsProblems) {
