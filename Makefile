@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak build deps release sanitize clean
+.PHONY: run test bench soak faults build deps release sanitize clean
 
 run: release
 	./build/release/quibzy
@@ -29,6 +29,11 @@ bench: release
 # The long soak: a thousand autoplay games (four players) under the sanitiser build.
 soak: sanitize
 	QUIBZY_SOAK_GAMES=250 ctest --preset sanitize -R Soak --output-on-failure
+
+# The fault tests in their long form: a thousand kills of each writer during its saves, then
+# the storage, asset and quit tests (the full disk and read-only folder need root for mounts).
+faults: release
+	QUIBZY_KILL_LOOPS=1000 ctest --preset release -R 'KillTest|StorageFaults|AssetFaults|AudioDeviceFault|QuitMidGame' --output-on-failure
 
 build: release
 
