@@ -35,6 +35,13 @@ soak: sanitize
 faults: release
 	QUIBZY_KILL_LOOPS=1000 ctest --preset release -R 'KillTest|StorageFaults|AssetFaults|AudioDeviceFault|QuitMidGame' --output-on-failure
 
+# Every fuzz target in its long form: a run over its committed corpus, then FUZZ_SECONDS of
+# fuzzing (CI runs the short form, 15 s each).
+FUZZ_SECONDS ?= 300
+.PHONY: fuzz
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
 build: release
 
 deps:
