@@ -49,7 +49,7 @@ void GamesClient::ReportScore(long long score, std::string_view board,
     else if (engine::Engine::HasCurrent())
       time = engine::Engine::Current().time().time();
     ok = store_.Add(board, player_.userName(), score, time);
-    Emit("leaderboard_submit", {{"board", std::string(board)}, {"score", score}});
+    Emit("leaderboard_submit", {{"board", std::string(board)}, {"score", score}, {"ok", ok}});
   }
   if (!callback)
     return;

@@ -45,7 +45,8 @@ class GamesClient {
   const LocalPlayer& localUser() const { return player_; }
 
   // Stores the score for the signed-in player; `callback` gets the success flag at the start
-  // of the next frame. Unknown boards and a player who is not signed in fail.
+  // of the next frame, and the "leaderboard_submit" event carries it as "ok". Unknown boards
+  // and a player who is not signed in fail.
   void ReportScore(long long score, std::string_view board, std::function<void(bool)> callback);
 
   // Opens the screen of one board (its top ten, the player's best marked) or of all boards

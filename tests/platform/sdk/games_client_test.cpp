@@ -107,6 +107,7 @@ TEST_F(GamesClientTest, ScoresAreStoredOnlyForASignedInPlayerOnAKnownBoard) {
   ASSERT_EQ(h.EventsNamed("leaderboard_submit").size(), 1u);
   EXPECT_EQ(h.EventsNamed("leaderboard_submit")[0].Field("board"), "board-time");
   EXPECT_EQ(h.EventsNamed("leaderboard_submit")[0].Field("score"), "120");
+  EXPECT_EQ(h.EventsNamed("leaderboard_submit")[0].Field("ok"), "true");
 }
 
 TEST_F(GamesClientTest, BoardScreenShowsTheTopTenWithRanksAndMarksTheBest) {
