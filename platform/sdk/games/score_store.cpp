@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/engine/engine.h"
@@ -57,6 +59,47 @@ bool Check(sqlite3* db, const char* sql, std::string_view expected) {
   return text != nullptr && std::string_view(text) == expected;
 }
 
+// A folder that refuses writes (read-only, full, not ours) fails the set-up with one of these;
+// anything else means the file itself is bad.
+bool RefusesWrites(sqlite3* db) {
+  switch (sqlite3_errcode(db)) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The file opened for reading only, as a file nobody changes (no locks, no journal files to
+// create), so the scores already in it can still be shown.
+sqlite3* OpenToRead(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || std::string_view("/-._~").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+          SQLITE_OK ||
+      !Check(db, "PRAGMA quick_check", "ok")) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
 }  // namespace
 
 void ScoreStore::Closer::operator()(sqlite3* db) const {
@@ -84,6 +127,17 @@ ScoreStore::ScoreStore(const std::filesystem::path& file) {
       sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
       Check(db.get(), "PRAGMA quick_check", "ok") &&
       sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!sound && RefusesWrites(db.get())) {
+    const std::string reason = ErrorOf(db.get());
+    db.reset(OpenToRead(file));
+    if (db) {
+      Warn("leaderboards shown but not stored, cannot write " + file.string() + ": " + reason);
+      db_ = std::move(db);
+    } else {
+      Warn("leaderboards kept without storage, cannot use " + file.string() + ": " + reason);
+    }
+    return;
+  }
   if (!sound) {
     Warn("leaderboards kept without storage, damaged database " + file.string() + ": " +
          ErrorOf(db.get()));

@@ -22,7 +22,8 @@ class ScoreStore {
  public:
   // Opens or creates the database, making its folder if needed. A file that cannot be opened
   // or is not a sound database logs one warning and leaves the store without storage: every
-  // query then answers empty and nothing is written.
+  // query then answers empty and nothing is written. A file in a folder that refuses writes
+  // (read-only or full) is opened for reading: queries answer what it holds, Add fails.
   explicit ScoreStore(const std::filesystem::path& file);
   ScoreStore(const ScoreStore&) = delete;
   ScoreStore& operator=(const ScoreStore&) = delete;
