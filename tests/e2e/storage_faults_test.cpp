@@ -87,6 +87,15 @@ bool FillUp(const fs::path& file) {
   return full;
 }
 
+// The first warning line of the run that starts with `prefix`; null when none does.
+json LineStartingWith(const RunResult& run, const std::string& prefix) {
+  for (const json& line : run.Named("log")) {
+    if (line["level"] == "warning" && line["text"].get<std::string>().starts_with(prefix))
+      return line;
+  }
+  return nullptr;
+}
+
 class StorageFaultsTest : public ::testing::Test {
  protected:
   // One timed game played by a weak player leaves a best score and a leaderboard row, which
@@ -119,15 +128,14 @@ class StorageFaultsTest : public ::testing::Test {
     ASSERT_FALSE(over.is_null()) << "the game was played to its end";
     EXPECT_GT(over["score"].get<int>(), old_best_) << "a new best the game tries to save";
     EXPECT_FALSE(run.First("panel_opened", "panel", "GameOverPanel").is_null());
-    bool warned = false;
-    for (const json& line : run.Named("log")) {
-      const std::string text = line["text"];
-      if (line["level"] == "warning" && text.starts_with("store: cannot write") &&
-          text.find(reason) != std::string::npos) {
-        warned = true;
-      }
-    }
-    EXPECT_TRUE(warned) << "the failed save of the best score warns, giving '" << reason << "'";
+    const json warning = LineStartingWith(run, "store: cannot write");
+    ASSERT_FALSE(warning.is_null()) << "the failed save of the best score warns";
+    EXPECT_NE(warning["text"].get<std::string>().find(reason), std::string::npos) << warning;
+    EXPECT_FALSE(LineStartingWith(run, "games: leaderboards shown but not stored").is_null())
+        << "the old leaderboards are still read";
+    const json submit = run.First("leaderboard_submit");
+    ASSERT_FALSE(submit.is_null());
+    EXPECT_EQ(submit["ok"], false) << "a score that could not be stored is not reported as stored";
     EXPECT_EQ(Snapshot(data()), before) << "the old best scores and leaderboards are intact";
   }
 
