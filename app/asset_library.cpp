@@ -98,7 +98,8 @@ std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
 }
 
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
-                        engine::Log& log, const std::filesystem::path& sound_cache) {
+                        engine::Log& log, const std::filesystem::path& sound_cache,
+                        const std::filesystem::path& checked_art) {
   LoadedAssets out;
   // The sounds render while the art rasterises: the two share nothing.
   auto sounds = std::async(std::launch::async, [&folder, &log, &sound_cache] {
@@ -108,7 +109,8 @@ LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_un
     return std::make_pair(std::move(clips), SecondsSince(start));
   });
   const auto start = std::chrono::steady_clock::now();
-  sdl::LoadedArt art = sdl::LoadArt(folder / "art" / "manifest.json", pixels_per_unit, log);
+  sdl::LoadedArt art =
+      sdl::LoadArt(folder / "art" / "manifest.json", pixels_per_unit, log, 0, checked_art);
   out.artSeconds = SecondsSince(start);
   out.scene.antAtlas = std::make_shared<engine::SpriteAtlas>(std::move(art.ants));
   out.scene.looseSprites = std::move(art.loose);

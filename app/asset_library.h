@@ -22,9 +22,11 @@ struct LoadedAssets {
 };
 
 // Rasterises the art at `pixels_per_unit` and renders every score under sound/, keeping the
-// rendered clips in `sound_cache` (when given) for the next start. Whatever fails to load is
-// left out with a warning line.
+// rendered clips in `sound_cache` (when given) for the next start. With `checked_art` (a file
+// in the cache folder), drawings that an earlier start found good are rasterised when first
+// drawn instead of now. Whatever fails to load is left out with a warning line.
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
-                        engine::Log& log, const std::filesystem::path& sound_cache = {});
+                        engine::Log& log, const std::filesystem::path& sound_cache = {},
+                        const std::filesystem::path& checked_art = {});
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/stable_hash.h"
 
 namespace app {
 
@@ -16,16 +17,6 @@ constexpr char kMagic[8] = {'Q', 'B', 'Z', 'C', 'L', 'I', 'P', '1'};
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 4 + 8;
 // A clip longer than ten minutes of stereo is no clip of ours.
 constexpr std::uint64_t kMaxSamples = 2ull * 44100 * 600;
-
-// FNV-1a: stable across runs and builds, which is all a cache key needs.
-std::uint64_t Hash(std::string_view text) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (const unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 template <class T>
 void Put(std::string& out, T value) {
@@ -52,7 +43,8 @@ std::optional<std::filesystem::path> ClipCache::FileFor(std::string_view name,
   if (folder_.empty() || !plain)
     return std::nullopt;
   char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Hash(score)));
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(engine::StableHash(score)));
   return folder_ / (std::string(name) + "-" + hash + ".clip");
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/art_prefetch.h"
 #include "app/asset_library.h"
 #include "app/autoplay.h"
 #include "app/contact_sheet.h"
@@ -290,8 +291,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvas scales
   // with the screen width) times the target's pixels per screen pixel.
   pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
-  LoadedAssets assets =
-      LoadAssets(assets_folder, pixels_per_unit, engine.log(), folders.cache / "sounds");
+  LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(),
+                                   folders.cache / "sounds", folders.cache / "art-checked");
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
   Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");
@@ -310,6 +311,11 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
       std::to_string(static_cast<int>(assets.soundSeconds * 1000)) + " ms");
   BuildGameScene(engine.scene(), assets.scene, scene_options);
   engine.Start();
+  // In a window, the art that waits to be drawn is made ready in the background; headless runs
+  // draw only the frames whose picture is asked for, so they rasterise only those.
+  std::optional<ArtPrefetch> prefetch;
+  if (window)
+    prefetch.emplace(assets.scene);
 
   ScriptPlayer player(std::move(script));
   std::optional<Autoplay> autoplay;

@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "platform/sdl/art_manifest.h"
+#include "platform/sdl/checked_drawings.h"
 #include "platform/sdl/svg_rasterizer.h"
 
 namespace sdl {
@@ -79,7 +80,10 @@ std::vector<Result> RasterizeAll(const std::vector<Job>& jobs, int threads) {
     return static_cast<long long>(jobs[a].width) * jobs[a].height >
            static_cast<long long>(jobs[b].width) * jobs[b].height;
   });
-  std::vector<Result> results(jobs.size(), Result(std::string()));
+  std::vector<Result> results;
+  results.reserve(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    results.emplace_back(std::string());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t n = next++; n < order.size(); n = next++) {
@@ -113,6 +117,31 @@ bool DrawsNothing(const engine::Texture& texture) {
   return true;
 }
 
+// The same drawing scaled down to at most kCheckSide pixels a side, for checking it.
+constexpr int kCheckSide = 64;
+Job CheckJob(const Job& job) {
+  const double scale = std::min(1.0, double(kCheckSide) / std::max(job.width, job.height));
+  return {job.entry, job.svg, std::max(1, static_cast<int>(std::lround(job.width * scale))),
+          std::max(1, static_cast<int>(std::lround(job.height * scale)))};
+}
+
+// A drawing known to be good, rasterised the first time its pixels are read. Should that
+// still fail, the picture stays transparent and the log says why.
+std::shared_ptr<const engine::Texture> DeferredRaster(std::string svg, int width, int height,
+                                                      std::string what, engine::Log& log) {
+  return engine::Texture::Deferred(
+      width, height, engine::PixelFormat::kRgba32,
+      [svg = std::move(svg), width, height, what = std::move(what),
+       &log](std::vector<std::uint8_t>& pixels) {
+        auto result = RasterizeSvg(svg, width, height);
+        if (auto* texture = std::get_if<engine::Texture>(&result)) {
+          pixels = std::move(texture->pixels());
+        } else {
+          log.Warning("art: " + what + ": " + std::get<std::string>(result));
+        }
+      });
+}
+
 std::string Formatted(double value) {
   std::ostringstream out;
   out.precision(3);
@@ -123,7 +152,7 @@ std::string Formatted(double value) {
 }  // namespace
 
 LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::Log& log,
-                  int threads) {
+                  int threads, const fs::path& checked_list) {
   LoadedArt art;
   if (!std::isfinite(pixels_per_unit) || pixels_per_unit <= 0) {
     log.Warning("art: pixels per unit must be above 0, not " + Formatted(pixels_per_unit) +
@@ -180,25 +209,59 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
                     PixelSide(entry.nativeSize.y, pixels_per_unit)});
   }
 
-  const int thread_count = ThreadCount(threads, jobs.size());
+  // With a list of checked drawings every sprite waits until it is first drawn; drawings the
+  // list does not know are checked now by rasterising them small (reading the drawing is most
+  // of the cost, so this finds the same faults for a fraction of the time and memory).
+  // Without a list everything is rasterised now at full size.
+  const bool defer = !checked_list.empty();
+  CheckedDrawings checked(checked_list);
+  std::vector<std::uint64_t> keys(jobs.size());
+  std::vector<bool> deferred(jobs.size(), false);
+  std::vector<Job> to_check;
+  std::vector<std::size_t> checked_index(jobs.size(), 0);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    keys[i] = CheckedDrawings::KeyOf(jobs[i].svg);
+    const bool fits = jobs[i].width <= kMaxRasterSide && jobs[i].height <= kMaxRasterSide;
+    deferred[i] = defer && fits && checked.Contains(keys[i]);
+    if (!deferred[i]) {
+      checked_index[i] = to_check.size();
+      to_check.push_back(defer && fits ? CheckJob(jobs[i]) : jobs[i]);
+    }
+  }
+  const int thread_count = ThreadCount(threads, to_check.size());
   const auto start = std::chrono::steady_clock::now();
-  std::vector<Result> results = RasterizeAll(jobs, thread_count);
+  std::vector<Result> results = RasterizeAll(to_check, thread_count);
   art.rasterSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const ArtEntry& entry = *jobs[i].entry;
-    if (auto* error = std::get_if<std::string>(&results[i])) {
-      log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + *error);
-      continue;
+    std::shared_ptr<const engine::Texture> texture;
+    if (deferred[i]) {
+      texture = DeferredRaster(std::move(jobs[i].svg), jobs[i].width, jobs[i].height,
+                               entry.name + ": " + entry.file.string(), log);
+      ++art.deferredCount;
+    } else {
+      Result& result = results[checked_index[i]];
+      if (auto* error = std::get_if<std::string>(&result)) {
+        log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + *error);
+        continue;
+      }
+      if (DrawsNothing(std::get<engine::Texture>(result))) {
+        log.Warning("art: " + entry.name + ": " + entry.file.string() +
+                    ": draws nothing (every pixel is transparent)");
+        continue;
+      }
+      checked.Add(keys[i]);
+      if (defer) {
+        texture = DeferredRaster(std::move(jobs[i].svg), jobs[i].width, jobs[i].height,
+                                 entry.name + ": " + entry.file.string(), log);
+        ++art.deferredCount;
+      } else {
+        texture =
+            std::make_shared<const engine::Texture>(std::move(std::get<engine::Texture>(result)));
+      }
     }
-    if (DrawsNothing(std::get<engine::Texture>(results[i]))) {
-      log.Warning("art: " + entry.name + ": " + entry.file.string() +
-                  ": draws nothing (every pixel is transparent)");
-      continue;
-    }
-    auto texture =
-        std::make_shared<const engine::Texture>(std::move(std::get<engine::Texture>(results[i])));
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = entry.name;
     sprite->nativeSize = entry.nativeSize;
@@ -212,9 +275,11 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
     }
     ++art.spriteCount;
   }
+  checked.Save(log);
   log.Info("art: " + std::to_string(art.spriteCount) + " sprites at " + Formatted(pixels_per_unit) +
-           " px/unit rasterised in " + Formatted(art.rasterSeconds) + " s on " +
-           std::to_string(thread_count) + " threads");
+           " px/unit, " + std::to_string(to_check.size()) + (defer ? " checked" : " rasterised") +
+           " in " + Formatted(art.rasterSeconds) + " s on " + std::to_string(thread_count) +
+           " threads, " + std::to_string(art.deferredCount) + " rasterised when first drawn");
   return art;
 }
 

@@ -14,16 +14,21 @@ namespace sdl {
 struct LoadedArt {
   engine::SpriteAtlas ants;
   std::vector<engine::SpriteRef> loose;  // in manifest order
-  double rasterSeconds = 0;              // wall time spent rasterising
+  double rasterSeconds = 0;              // wall time spent rasterising at load
   int spriteCount = 0;                   // sprites loaded into either store
+  int deferredCount = 0;                 // of those, rasterised when first drawn
 };
 
 // Reads the manifest, fills each entry's template, rasterises every sprite at its native
 // size × pixels_per_unit (rounded, at least 1×1) on `threads` threads (0: one per core) and
 // sorts them into the two stores. Each sprite has a texture of its own. Whatever cannot be
 // loaded gets one "art: " warning naming it and why, and is left out; the rest still load.
+// With a `checked_list` file (see CheckedDrawings), drawings that rasterised well in an earlier
+// start are not rasterised now but when their pixels are first read (the log must outlive
+// that), and the list learns the drawings rasterised now.
 LoadedArt LoadArt(const std::filesystem::path& manifest_file, float pixels_per_unit,
-                  engine::Log& log, int threads = 0);
+                  engine::Log& log, int threads = 0,
+                  const std::filesystem::path& checked_list = {});
 
 // The loose sprite of that exact name, or none.
 engine::SpriteRef FindLoose(const LoadedArt& art, std::string_view name);

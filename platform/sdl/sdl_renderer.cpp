@@ -114,6 +114,8 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
     opaque_textures_.insert(entry.texture.get());
   else
     opaque_textures_.erase(entry.texture.get());
+  // Art made on demand can be made again, so only the renderer's copy is kept.
+  texture->ReleasePixels();
   entry.source = texture;
   entry.version = texture->version();
   return entry.texture.get();

@@ -235,6 +235,48 @@ TEST_F(ArtLoaderTest, RefusesANonPositiveScale) {
   }
 }
 
+// With a list of checked drawings: the first load checks every drawing and defers them all;
+// the next load defers the known ones without checking, checks only a changed one, and a
+// broken or empty drawing is still reported at load.
+TEST_F(ArtLoaderTest, CheckedDrawingsAreRasterisedWhenFirstRead) {
+  Write("coloured.svg", kColouredSquare);
+  Write("empty.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+                     R"(<rect x="20" width="5" height="5"/></svg>)");
+  const fs::path list = folder_ / "cache" / "art-checked";
+  const auto manifest = [](const std::string& second_colour) {
+    return R"({"sprites": [
+        {"name": "red", "file": "coloured.svg", "size": [40, 20], "store": "ants",
+         "params": {"colour": "#ff0000"}},
+        {"name": "other", "file": "coloured.svg", "size": [20, 20], "store": "loose",
+         "params": {"colour": ")" +
+           second_colour + R"("}},
+        {"name": "empty", "file": "empty.svg", "size": [10, 10], "store": "loose"}]})";
+  };
+  struct Case {
+    std::string colour;
+    int checked;  // drawings the list did not know
+  };
+  const Case cases[] = {{"#0000ff", 3}, {"#0000ff", 1}, {"#00ff00", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour + " " + std::to_string(c.checked));
+    log_.ClearCaptured();
+    Write("manifest.json", manifest(c.colour));
+    const LoadedArt art = LoadArt(folder_ / "manifest.json", 1, log_, 2, list);
+    ASSERT_THAT(Warnings(), SizeIs(1)) << "the empty drawing, every time";
+    EXPECT_THAT(Warnings()[0], HasSubstr("draws nothing"));
+    EXPECT_TRUE(fs::exists(list));
+    EXPECT_EQ(art.spriteCount, 2);
+    EXPECT_EQ(art.deferredCount, 2);
+    const engine::SpriteRef red = art.ants.Get("red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_FALSE(red->texture->filled());
+    EXPECT_EQ(red->texture->width(), 40);
+    EXPECT_EQ(CentrePixel(*red), (std::array<int, 4>{255, 0, 0, 255}));
+    const std::string info = log_.CapturedLines().back().text;
+    EXPECT_THAT(info, HasSubstr(std::to_string(c.checked) + " checked"));
+  }
+}
+
 // The shipped art: every entry loads without a warning, lands in its store and shows
 // something, and each ant frame is a different picture.
 TEST(ArtShippedTest, EveryManifestEntryLoads) {
@@ -246,7 +288,8 @@ TEST(ArtShippedTest, EveryManifestEntryLoads) {
   const LoadedArt art = LoadArt(manifest_file, 0.5f, log);
   EXPECT_EQ(log.CountAtLeast(engine::LogLevel::kWarning), 0u);
   std::vector<engine::SpriteRef> sprites = art.loose;
-  for (const std::string& name : art.ants.Names()) sprites.push_back(art.ants.Get(name));
+  for (const std::string& name : art.ants.Names())
+    sprites.push_back(art.ants.Get(name));
   EXPECT_EQ(art.spriteCount, static_cast<int>(sprites.size())) << "no name is used twice";
   for (const engine::SpriteRef& s : sprites) {
     SCOPED_TRACE(s->name);

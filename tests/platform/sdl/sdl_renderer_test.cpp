@@ -177,3 +177,33 @@ TEST(SdlRendererScaleTest, HalfScalePictureIsReadBackAtTheLogicalSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Art made on demand: drawn from the renderer's own copy after its pixels are let go, and an
+// opaque picture drawn see-through still blends with what is under it.
+TEST_F(SdlRendererTest, DeferredArtIsDrawnFromTheRenderersCopyAndOpaqueArtStillFades) {
+  const auto deferred_sprite = [](engine::Color c) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    const std::shared_ptr<const engine::Texture> solid = Solid(4, 4, c);
+    sprite->texture =
+        engine::Texture::Deferred(4, 4, engine::PixelFormat::kRgba32,
+                                  [solid](std::vector<std::uint8_t>& px) { px = solid->pixels(); });
+    return sprite;
+  };
+  Square("under", {100, 100}, {200, 200}, {0, 0, 1, 1});
+  engine::Image& faded = Square("faded", {50, 50}, {60, 60}, {1, 1, 1, 0.5f});
+  engine::Image& solid = Square("solid", {150, 150}, {60, 60}, {1, 1, 1, 1});
+  auto red = deferred_sprite({1, 0, 0, 1});
+  auto green = deferred_sprite({0, 1, 0, 1});
+  faded.sprite = red;
+  solid.sprite = green;
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    ExpectColor(At(50, 50), {128, 0, 128});
+    ExpectColor(At(150, 150), {0, 255, 0});
+    EXPECT_FALSE(red->texture->filled()) << "the renderer keeps its own copy";
+  }
+}
+
+}  // namespace

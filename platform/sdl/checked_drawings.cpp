@@ -1,0 +1,66 @@
+// The list is text: the line "quibzy-art-checked 1", then one key a line in hexadecimal.
+#include "platform/sdl/checked_drawings.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/log.h"
+#include "platform/engine/stable_hash.h"
+
+namespace sdl {
+namespace {
+
+constexpr std::string_view kHeader = "quibzy-art-checked 1";
+// Changes whenever the rasteriser could judge a drawing differently, so old lists are dropped.
+constexpr std::string_view kRasteriserVersion = "rsvg-straight-alpha-1\n";
+
+}  // namespace
+
+CheckedDrawings::CheckedDrawings(std::filesystem::path file) : file_(std::move(file)) {
+  if (file_.empty())
+    return;
+  const std::optional<std::string> text = engine::ReadWholeFile(file_);
+  if (!text)
+    return;
+  std::istringstream in(*text);
+  std::string line;
+  if (!std::getline(in, line) || line != kHeader)
+    return;
+  while (std::getline(in, line)) {
+    unsigned long long key = 0;
+    char extra = 0;
+    if (line.size() == 16 && std::sscanf(line.c_str(), "%16llx%c", &key, &extra) == 1)
+      keys_.insert(key);
+  }
+}
+
+std::uint64_t CheckedDrawings::KeyOf(std::string_view svg_text) {
+  return engine::StableHash(std::string(kRasteriserVersion) + std::string(svg_text));
+}
+
+void CheckedDrawings::Add(std::uint64_t key) {
+  if (keys_.insert(key).second)
+    changed_ = true;
+}
+
+void CheckedDrawings::Save(engine::Log& log) {
+  if (file_.empty() || !changed_)
+    return;
+  std::string text(kHeader);
+  text += '\n';
+  for (const std::uint64_t key : keys_) {
+    char line[20];
+    std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(key));
+    text += line;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(file_.parent_path(), ignored);
+  if (auto failure = engine::WriteFileAtomically(file_, text))
+    log.Info("art: cannot keep the list of checked drawings: " + *failure);
+  else
+    changed_ = false;
+}
+
+}  // namespace sdl
