@@ -94,9 +94,11 @@ class Home {
     fs::remove_all(path_, ignored);
   }
   const fs::path& path() const { return path_; }
+  // With --data-dir the game keeps its cache inside the data folder.
   void ForgetCache() const {
     std::error_code ignored;
     fs::remove_all(path_ / "cache", ignored);
+    fs::remove_all(path_ / "data" / "cache", ignored);
   }
 
  private:

@@ -1,0 +1,55 @@
+// The background rasterising of waiting art: it makes every waiting picture of both stores,
+// and stopping early neither hangs nor leaves a picture half made.
+#include "app/art_prefetch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace app {
+namespace {
+
+struct WaitingArt {
+  SceneAssets assets;
+  std::atomic<int> fills{0};
+
+  explicit WaitingArt(int count) {
+    auto atlas = std::make_shared<engine::SpriteAtlas>();
+    for (int i = 0; i < count; ++i) {
+      auto sprite = std::make_shared<engine::Sprite>();
+      sprite->name = "s" + std::to_string(i);
+      sprite->texture = engine::Texture::Deferred(8, 8, engine::PixelFormat::kRgba32,
+                                                  [this](std::vector<std::uint8_t>& px) {
+                                                    px.assign(px.size(), 255);
+                                                    ++fills;
+                                                  });
+      if (i % 2 == 0)
+        atlas->Add(sprite);
+      else
+        assets.looseSprites.push_back(sprite);
+    }
+    assets.antAtlas = atlas;
+  }
+};
+
+TEST(ArtPrefetchTest, MakesEveryWaitingPictureOfBothStoresOnce) {
+  WaitingArt art(9);
+  ArtPrefetch prefetch(art.assets, 3);
+  prefetch.Wait();
+  EXPECT_EQ(art.fills, 9);
+  for (const auto& sprite : art.assets.looseSprites)
+    EXPECT_TRUE(sprite->texture->filled()) << sprite->name;
+  for (const std::string& name : art.assets.antAtlas->Names())
+    EXPECT_TRUE(art.assets.antAtlas->Get(name)->texture->filled()) << name;
+}
+
+TEST(ArtPrefetchTest, StoppingEarlyLeavesTheRestToBeMadeOnDemand) {
+  WaitingArt art(200);
+  { ArtPrefetch prefetch(art.assets, 2); }
+  const int made = art.fills;
+  EXPECT_LE(made, 200);
+  EXPECT_EQ(art.assets.looseSprites.back()->texture->pixels()[0], 255);
+}
+
+}  // namespace
+}  // namespace app
