@@ -191,6 +191,11 @@ TEST(AudioDeviceFaultTest, NoSoundDeviceWarnsAndTheGameIsPlayedSilently) {
     GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb), so no window can be opened";
   Workspace w;
   const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  // Under the sanitiser: the X and GL drivers a window loads leak at exit from modules they have
+  // unloaded, which no suppression can name; memory errors are still caught.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const ScopedEnv leaks("ASAN_OPTIONS",
+                        std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
   const fs::path events = w.File("events.jsonl");
   std::vector<std::string> args = {"xvfb-run",
                                    "-a",
