@@ -25,6 +25,13 @@ void SettingPanel::OnActivated() {
   SetProperties();
 }
 
+// The credits pop-up belongs to this screen: a press on its button during the fade out must not
+// leave it open over the next screen.
+void SettingPanel::OnDeactivated() {
+  if (Korvel::PanelController* controller = Korvel::PanelController::Instance())
+    controller->ClosePanel(Korvel::PanelId::Credit);
+}
+
 void SettingPanel::OnFrame() {
   if (engine::Engine::Current().input().backKeyDown())
     OnCLick_ButtonBack();

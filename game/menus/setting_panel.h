@@ -17,6 +17,7 @@ class SettingPanel : public Korvel::BasePanel {
   engine::Ref<engine::Button> buttonBack;
 
   void OnActivated() override;
+  void OnDeactivated() override;
   void OnFrame() override;
 
   void OnCLick_ButtonBack();
