@@ -247,9 +247,11 @@ void GameOverPanel::OnDeactivated() {
 void GameOverPanel::OnFrame() {
   if (!engine::Engine::Current().input().backKeyDown())
     return;
-  // While the leaderboard screen is open the back key is its own.
-  if (CloudOnceServices::Instance().IsLeaderBoardShowing())
+  // While the leaderboard screen or an interstitial is open the back key is not the panel's.
+  if (CloudOnceServices::Instance().IsLeaderBoardShowing() ||
+      AdvertisingManager::Instance()->IsInterestitialShowing()) {
     return;
+  }
   OnClick_MainMenuButton();
 }
 

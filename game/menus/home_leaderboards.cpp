@@ -6,3 +6,7 @@
 void ShowAllLeaderboards() {
   CloudOnceServices::Instance().ShowLeaderBoard();
 }
+
+bool IsLeaderboardShowing() {
+  return CloudOnceServices::Instance().IsLeaderBoardShowing();
+}

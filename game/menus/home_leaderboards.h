@@ -2,3 +2,5 @@
 #pragma once
 
 void ShowAllLeaderboards();
+// Whether a leaderboard screen is open over the game.
+bool IsLeaderboardShowing();

@@ -174,6 +174,10 @@ bool AdMobController::isInterestitialAvailable() const {
   return interestitial && interestitial->IsLoaded();
 }
 
+bool AdMobController::isInterestitialShowing() const {
+  return interestitial && interestitial->IsShowing();
+}
+
 void AdMobController::HandleOnAdLoadedInterestitial() {
   AdLog().Info("HandleAdLoaded event received");
 }

@@ -44,6 +44,7 @@ class AdMobController : public engine::Component {
   void LoadInterestitialAdMob();
   void ShowInterstitial();
   bool isInterestitialAvailable() const;
+  bool isInterestitialShowing() const;
   void LoadRewaredAd();
   void ShowRewardedAd(std::function<void()> action);
   bool isRewardedAdAvailable() const;

@@ -34,6 +34,10 @@ bool AdvertisingManager::IsInterestitialAvailable() {
   return AdMobController::Instance()->isInterestitialAvailable();
 }
 
+bool AdvertisingManager::IsInterestitialShowing() {
+  return AdMobController::Instance()->isInterestitialShowing();
+}
+
 void AdvertisingManager::ShowBannerAd() {
   AdMobController::Instance()->LoadAndShowBannerAdmob(true);
 }

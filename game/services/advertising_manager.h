@@ -17,6 +17,8 @@ class AdvertisingManager {
   void ShowInterestitial();
   void LoadInterestitial();
   bool IsInterestitialAvailable();
+  // Whether an interstitial is on screen; the screens beneath leave the back key alone then.
+  bool IsInterestitialShowing();
   void ShowBannerAd();
   void loadRewardedAd();
   bool IsRewardedAdAvailable();
