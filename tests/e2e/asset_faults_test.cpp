@@ -98,54 +98,45 @@ TEST_F(AssetFaultsTest, DamagedFilesWarnAndTheGameIsStillPlayed) {
     std::function<void(const fs::path& assets)> damage;
     std::vector<std::string> lines;  // the start of each warning or error line expected
   };
+  const fs::path config = w_.path() / "assets" / "config";
   const Case cases[] = {
-      {"a missing ant drawing",
-       [](const fs::path& a) { fs::remove(a / "art" / "ants" / "ant.svg"); },
-       {"art: red_ant_1: ants/ant.svg: "}},
-      {"a cut-off ant drawing and a background that is not SVG",
+      {"damaged drawings, sound scores and settings",
        [](const fs::path& a) {
+         fs::remove(a / "art" / "ants" / "big_ant.svg");
          const fs::path ant = a / "art" / "ants" / "ant.svg";
          const std::string text = Read(ant);
          Write(ant, text.substr(0, text.size() / 2));
          Write(a / "art" / "play" / "backgrounds" / "garden.svg", "GIF89a");
-       },
-       {"art: red_ant_1: ants/ant.svg: "}},
-      {"no art manifest",
-       [](const fs::path& a) { fs::remove(a / "art" / "manifest.json"); },
-       {"art: manifest"}},
-      {"a cut-off art manifest and a missing included one",
-       [](const fs::path& a) {
-         Write(a / "art" / "ants" / "manifest.json", "{\"sprites\": [{\"name\": \"red_");
-         fs::remove(a / "art" / "menus" / "manifest.json");
-       },
-       {"art: manifest"}},
-      {"sound scores of nonsense and of random bytes",
-       [](const fs::path& a) {
          Write(a / "sound" / "splat1.score", "tempo banana\nnote ???\n");
          std::mt19937 random(5);
          std::string noise(200, '\0');
          for (char& c : noise)
            c = static_cast<char>(random());
          Write(a / "sound" / "menu-bg.score", noise);
-       },
-       // The second line quotes the bytes: the event log must still be valid JSON.
-       {"sound: splat1.score line 1", "sound: menu-bg.score line 1"}},
-      {"no settings files",
-       [](const fs::path& a) {
-         for (const char* name : {"game.json", "advertising.json", "leaderboards.json"})
-           fs::remove(a / "config" / name);
-       },
-       {"settings: " + (w_.path() / "assets" / "config" / "game.json").string(),
-        "settings: " + (w_.path() / "assets" / "config" / "leaderboards.json").string()}},
-      {"settings files that are not JSON objects",
-       [](const fs::path& a) {
          Write(a / "config" / "game.json", "{\"shareLink\": ");
          Write(a / "config" / "advertising.json", "\xff\xfe");
          Write(a / "config" / "leaderboards.json", "[1, 2]");
        },
-       {"settings: " + (w_.path() / "assets" / "config" / "game.json").string(),
-        "settings: " + (w_.path() / "assets" / "config" / "advertising.json").string(),
-        "settings: " + (w_.path() / "assets" / "config" / "leaderboards.json").string()}},
+       // The menu-bg line quotes the random bytes: the event log must stay valid JSON.
+       {"art: big_ant_1: ants/big_ant.svg: ", "art: red_ant_1: ants/ant.svg: ",
+        "sound: splat1.score line 1", "sound: menu-bg.score line 1",
+        "settings: " + (config / "game.json").string(),
+        "settings: " + (config / "advertising.json").string(),
+        "settings: " + (config / "leaderboards.json").string()}},
+      {"no art manifest and no settings files",
+       [](const fs::path& a) {
+         fs::remove(a / "art" / "manifest.json");
+         for (const char* name : {"game.json", "advertising.json", "leaderboards.json"})
+           fs::remove(a / "config" / name);
+       },
+       {"art: manifest", "settings: " + (config / "game.json").string(),
+        "settings: " + (config / "leaderboards.json").string()}},
+      {"a cut-off art manifest and a missing included one",
+       [](const fs::path& a) {
+         Write(a / "art" / "ants" / "manifest.json", "{\"sprites\": [{\"name\": \"red_");
+         fs::remove(a / "art" / "menus" / "manifest.json");
+       },
+       {"art: manifest"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
