@@ -51,39 +51,27 @@ int ScoreRows(const fs::path& database) {
   return rows;
 }
 
-class QuitMidGameTest : public ::testing::Test {
- protected:
-  // A weak player's finished game leaves a low best and one leaderboard row.
-  void SetUp() override {
-    const RunResult first = RunQuibzy(
-        old_, {"--panel", "TimeModePanel", "--seed", "21", "--autoplay=0.2", "--quit-after", "80"});
-    ASSERT_EQ(first.exitCode, 0);
-    ASSERT_FALSE(first.First("game_over").is_null());
-    old_best_ = StoredValue(old_.path() / "data" / "store.txt", kBestKey);
-    ASSERT_GT(old_best_, 0);
-    ASSERT_EQ(ScoreRows(old_.path() / "data" / "leaderboards.sqlite3"), 1);
+// The old data: a best score from earlier games, in the store's format, and no leaderboards.
+constexpr int kOldBest = 1000;
+
+// A timed game by the autoplay player on the old data, quit by the script at `quit_at` (or at
+// 80 s of game time when 0).
+RunResult PlayOnOldData(const Workspace& w, double quit_at) {
+  fs::create_directories(w.path() / "data");
+  std::ofstream(w.path() / "data" / "store.txt") << "quibzy-store 1\n"
+                                                 << kBestKey << "=" << kOldBest << "\n";
+  std::vector<std::string> args = {"--panel", "TimeModePanel", "--seed", "21", "--autoplay"};
+  if (quit_at > 0) {
+    std::ostringstream script;
+    script << quit_at << " quit\n";
+    args.insert(args.end(), {"--script", w.Script(script.str()).string()});
+  } else {
+    args.insert(args.end(), {"--quit-after", "80"});
   }
+  return RunQuibzy(w, args);
+}
 
-  // A stronger player's game on a copy of the old data, quit by the script at `quit_at`
-  // (or at 80 s of game time when 0).
-  RunResult PlayOnOldData(const Workspace& w, double quit_at) const {
-    fs::copy(old_.path() / "data", w.path() / "data", fs::copy_options::recursive);
-    std::vector<std::string> args = {"--panel", "TimeModePanel", "--seed", "21", "--autoplay"};
-    if (quit_at > 0) {
-      std::ostringstream script;
-      script << quit_at << " quit\n";
-      args.insert(args.end(), {"--script", w.Script(script.str()).string()});
-    } else {
-      args.insert(args.end(), {"--quit-after", "80"});
-    }
-    return RunQuibzy(w, args);
-  }
-
-  Workspace old_;
-  int old_best_ = 0;
-};
-
-TEST_F(QuitMidGameTest, QuitDuringTheGameKeepsTheOldBestAfterTheNewHighscoreMessage) {
+TEST(QuitMidGameTest, QuitDuringTheGameKeepsTheOldBestAfterTheNewHighscoreMessage) {
   Workspace w;
   const RunResult run = PlayOnOldData(w, 45.0);
   ASSERT_EQ(run.exitCode, 0);
@@ -91,21 +79,21 @@ TEST_F(QuitMidGameTest, QuitDuringTheGameKeepsTheOldBestAfterTheNewHighscoreMess
   EXPECT_TRUE(run.First("game_over").is_null()) << "quit before the game's end";
   EXPECT_FALSE(run.First("message", "text", "NEW HIGHSCORE").is_null())
       << "the running score passed the old best";
-  EXPECT_EQ(StoredValue(w.path() / "data" / "store.txt", kBestKey), old_best_);
+  EXPECT_EQ(StoredValue(w.path() / "data" / "store.txt", kBestKey), kOldBest);
   EXPECT_FALSE(fs::exists(w.path() / "data" / "store.txt.bad"));
-  EXPECT_EQ(ScoreRows(w.path() / "data" / "leaderboards.sqlite3"), 1);
+  EXPECT_EQ(ScoreRows(w.path() / "data" / "leaderboards.sqlite3"), 0);
   for (const json& line : run.Named("log"))
     EXPECT_EQ(line["level"], "info") << line.dump();
 }
 
-TEST_F(QuitMidGameTest, QuitJustAfterTheGameEndsFindsTheNewBestOnDisk) {
+TEST(QuitMidGameTest, QuitJustAfterTheGameEndsFindsTheNewBestOnDisk) {
   // The same game played through tells when it ends; replays are exact, so the quit lands
   // one second after that end, before the result screen opens.
   Workspace whole;
   const json over = PlayOnOldData(whole, 0).First("game_over");
   ASSERT_FALSE(over.is_null());
   const int best = over["score"];
-  ASSERT_GT(best, old_best_);
+  ASSERT_GT(best, kOldBest);
 
   Workspace w;
   const RunResult run = PlayOnOldData(w, over["t"].get<double>() + 1.0);
