@@ -11,6 +11,7 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 targets=(key_value_store game_settings art_manifest score input_script)
 build=build/fuzz
 corpus=tests/fuzz/corpus
+max_len=8192
 
 cmake --preset fuzz >/dev/null
 cmake --build "$build" --target quibzy_fuzz -j "${JOBS:-$(nproc)}"
@@ -30,16 +31,18 @@ for target in "${targets[@]}"; do
   binary=$build/tests/fuzz/${target}_fuzz
   log=$scratch/$target.log
   mkdir -p "$findings/$target" "$scratch/corpus/$target"
-  cp "$corpus/$target"/* "$scratch/corpus/$target/"
+  # Inputs longer than the fuzzing length limit (deeply nested regression inputs) are only
+  # run in the check below: libFuzzer would cut them short, and they slow every mutation.
+  find "$corpus/$target" -type f -size -$((max_len + 1))c -exec cp {} "$scratch/corpus/$target/" \;
 
-  if ! "$binary" "$corpus/$target"/* >"$log" 2>&1; then
+  if ! "$binary" -timeout=10 "$corpus/$target"/* >"$log" 2>&1; then
     cat "$log"
     summary+=("$target: FAILED on its committed corpus")
     failed=1
     continue
   fi
 
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len"
            -print_final_stats=1 -artifact_prefix="$findings/$target/")
   case $target in
     game_settings | art_manifest) options+=(-dict=tests/fuzz/json.dict) ;;
