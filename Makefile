@@ -26,9 +26,16 @@ bench: release
 	done
 	build/release/bench/bench_table build/release/bench-results/*.json
 
-# The long soak: a thousand autoplay games (four players) under the sanitiser build.
+# The long soak: a thousand autoplay games (four players) under the sanitiser build; it prints
+# each player's resident memory early and late, and fails if it grew.
 soak: sanitize
-	QUIBZY_SOAK_GAMES=250 ctest --preset sanitize -R Soak --output-on-failure
+	QUIBZY_SOAK_GAMES=250 ctest --preset sanitize -R Soak --verbose
+
+# A timed and a survival game, each to its result screen, under valgrind's memcheck (release
+# build, about 50 s); ctest runs the first 20 seconds.
+.PHONY: memcheck
+memcheck: release
+	bash scripts/memcheck.sh build/release/quibzy 150
 
 # The fault tests in their long form: a thousand kills of each writer during its saves, then
 # the storage, asset and quit tests (the full disk and read-only folder need root for mounts).
@@ -41,6 +48,12 @@ FUZZ_SECONDS ?= 300
 .PHONY: fuzz
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Two simulated hours of random play on the real scene under the sanitiser build, with the
+# invariants checked every frame and the count of visits to each screen printed.
+.PHONY: random-play
+random-play: sanitize
+	QUIBZY_RANDOM_PLAY_MINUTES=120 ctest --preset sanitize -R RandomPlay --verbose
 
 build: release
 
