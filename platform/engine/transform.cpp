@@ -11,10 +11,8 @@ const Transform* ParentTransform(const GameObject& owner) {
 }
 }  // namespace
 
-void Transform::Invalidate() {
-  // A dirty node's descendants are always dirty too, so the walk can stop there.
-  if (dirty_)
-    return;
+void Transform::InvalidateSubtree() {
+  // A dirty node's descendants are always dirty too, so the walk stops at them.
   dirty_ = true;
   for (std::size_t i = 0; i < owner_.childCount(); ++i)
     owner_.child(i)->transform().Invalidate();
@@ -67,16 +65,6 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 p) {
   const Transform* parent = ParentTransform(owner_);
   SetLocalPosition(parent != nullptr ? parent->worldToLocal().Apply(p) : p);
-}
-
-void Transform::SetLocalEulerAngles(Vec3 degrees) {
-  euler_ = degrees;
-  Invalidate();
-}
-
-void Transform::SetLocalScale(Vec3 s) {
-  scale_ = s;
-  Invalidate();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -24,9 +24,15 @@ class Transform {
 
   // Rotation in degrees about x, y and z (z is the screen normal, counter-clockwise).
   Vec3 localEulerAngles() const { return euler_; }
-  void SetLocalEulerAngles(Vec3 degrees);
+  void SetLocalEulerAngles(Vec3 degrees) {
+    euler_ = degrees;
+    Invalidate();
+  }
   Vec3 localScale() const { return scale_; }
-  void SetLocalScale(Vec3 s);
+  void SetLocalScale(Vec3 s) {
+    scale_ = s;
+    Invalidate();
+  }
   // World scale of the node, ignoring any skew from rotated ancestors.
   Vec3 lossyScale() const;
   // The node's +y axis on the screen, unit length.
@@ -56,7 +62,12 @@ class Transform {
 
  private:
   friend class GameObject;
-  void Invalidate();
+  // Inline, as tweens write thousands of nodes a frame: a node already dirty has nothing to do.
+  void Invalidate() {
+    if (!dirty_)
+      InvalidateSubtree();
+  }
+  void InvalidateSubtree();
   void Refresh() const;
   // Where the pivot sits in the parent's local space when anchoredPosition is zero.
   Vec2 AnchorOffset() const;

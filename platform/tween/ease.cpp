@@ -143,12 +143,7 @@ bool IsWordSeparator(char c) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-  // The comparisons also send NaN to the start.
-  if (!(t > 0.0f))
-    return 0.0f;
-  if (t >= 1.0f)
-    return 1.0f;
+float detail::EvaluateInside(Ease ease, float t) {
   return static_cast<float>(Curve(ease, t));
 }
 

@@ -24,16 +24,14 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::OnStart(Callback callback) {
-  if (TweenSlot* slot = system_ ? system_->Find(slot_, generation_) : nullptr) {
-    slot->on_start = std::move(callback);
-  }
+  if (system_ != nullptr && system_->Find(slot_, generation_) != nullptr)
+    system_->Extras(slot_).on_start = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnComplete(Callback callback) {
-  if (TweenSlot* slot = system_ ? system_->Find(slot_, generation_) : nullptr) {
-    slot->on_complete = std::move(callback);
-  }
+  if (system_ != nullptr && system_->Find(slot_, generation_) != nullptr)
+    system_->Extras(slot_).on_complete = std::move(callback);
   return *this;
 }
 

@@ -15,9 +15,6 @@ engine::Vec3 AsVec3(const Channels& c) {
 Channels FromVec3(engine::Vec3 v) {
   return {v.x, v.y, v.z, 0.0f};
 }
-engine::Color AsColor(const Channels& c) {
-  return {c[0], c[1], c[2], c[3]};
-}
 Channels FromColor(engine::Color c) {
   return {c.r, c.g, c.b, c.a};
 }
@@ -34,7 +31,7 @@ float ShortestTurn(float degrees) {
 
 }  // namespace
 
-void TweenSlot::ReadStart() {
+void TweenSlot::ReadStart(TweenExtras& extras) {
   switch (property) {
     case Property::kPosition:
     case Property::kShake:
@@ -66,66 +63,29 @@ void TweenSlot::ReadStart() {
       break;
   }
   if (property == Property::kShake) {
-    shake.Begin(AsVec3(to), duration, vibrato, randomness, fade_out);
+    extras.shake.Begin(AsVec3(extras.to), duration, extras.vibrato, extras.randomness,
+                       extras.fade_out);
     return;
   }
   for (std::size_t i = 0; i < delta.size(); ++i) {
-    delta[i] = to[i] - from[i];
+    delta[i] = extras.to[i] - from[i];
     if (property == Property::kRotation && rotate_mode == RotateMode::kShortest) {
       delta[i] = ShortestTurn(delta[i]);
     }
   }
 }
 
-void TweenSlot::Write(const Channels& value) {
-  switch (property) {
-    case Property::kPosition:
-      transform->SetPosition(AsVec3(value));
-      return;
-    case Property::kPositionX:
-    case Property::kPositionY:
-    case Property::kPositionZ: {
-      // Only this coordinate is ours; the others stay as whoever else set them this frame.
-      engine::Vec3 p = transform->position();
-      (property == Property::kPositionX   ? p.x
-       : property == Property::kPositionY ? p.y
-                                          : p.z) = value[0];
-      transform->SetPosition(p);
-      return;
-    }
-    case Property::kLocalPosition:
-      transform->SetLocalPosition(AsVec3(value));
-      return;
-    case Property::kRotation:
-      transform->SetLocalEulerAngles(AsVec3(value));
-      return;
-    case Property::kScale:
-      transform->SetLocalScale(AsVec3(value));
-      return;
-    case Property::kShake:
-      transform->SetPosition(AsVec3(value));
-      return;
-    case Property::kAlpha:
-      fade_group->alpha = value[0];
-      return;
-    case Property::kColor:
-      graphic->color = AsColor(value);
-      return;
-  }
+void TweenSlot::WriteCoordinate(float value) {
+  engine::Vec3 p = transform->position();
+  (property == Property::kPositionX ? p.x : property == Property::kPositionY ? p.y : p.z) = value;
+  transform->SetPosition(p);
 }
 
-void TweenSlot::Apply(float eased) {
-  if (property != Property::kShake) {
-    Channels value;
-    for (std::size_t i = 0; i < value.size(); ++i)
-      value[i] = from[i] + delta[i] * eased;
-    Write(value);
-    return;
-  }
-  engine::Vec3 p = AsVec3(from) + shake.OffsetAt(eased, engine::Engine::Current().random());
-  if (snapping) {
+void TweenSlot::ApplyShake(float eased, TweenExtras& extras) {
+  engine::Vec3 p = AsVec3(from) + extras.shake.OffsetAt(eased, engine::Engine::Current().random());
+  if (extras.snapping) {
     // Only the shaken axes are rounded, so a still axis keeps its exact value.
-    const engine::Vec3 strength = AsVec3(to);
+    const engine::Vec3 strength = AsVec3(extras.to);
     if (strength.x != 0.0f)
       p.x = std::round(p.x);
     if (strength.y != 0.0f)
@@ -137,8 +97,8 @@ void TweenSlot::Apply(float eased) {
 }
 
 // A shake ends where it started; everything else on the end value given.
-void TweenSlot::ApplyEnd() {
-  Write(property == Property::kShake ? from : to);
+void TweenSlot::ApplyEnd(const TweenExtras& extras) {
+  Write(property == Property::kShake ? from : extras.to);
 }
 
 }  // namespace tween::detail

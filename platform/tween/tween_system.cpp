@@ -13,6 +13,7 @@ namespace tween {
 
 using detail::Channels;
 using detail::Property;
+using detail::TweenExtras;
 using detail::TweenSlot;
 
 namespace {
@@ -48,6 +49,7 @@ void TweenSystem::SetCapacity(int tweens, int /*sequences*/) {
     return;
   const auto count = static_cast<std::size_t>(tweens);
   slots_.reserve(count);
+  extras_.reserve(count);
   // The run order also holds the entries of tweens that ended during an Advance until it
   // finishes, such as a chain where each completing tween starts the next.
   order_.reserve(2 * count);
@@ -71,6 +73,7 @@ std::uint32_t TweenSystem::AcquireSlot() {
     return slot;
   }
   slots_.emplace_back();
+  extras_.emplace_back();
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
@@ -90,6 +93,8 @@ Tween TweenSystem::Add(Property property, engine::Transform* transform,
   slot.ease = default_ease_;
   slot.rotate_mode = RotateMode::kShortest;
   slot.duration = std::max(duration, 0.0f);
+  slot.finish = double(slot.duration) - kTimeTolerance;
+  slot.per_second = slot.duration > 0.0f ? 1.0 / double(slot.duration) : 0.0;
   slot.delay_left = 0.0;
   slot.elapsed = 0.0;
   slot.transform = transform;
@@ -98,7 +103,7 @@ Tween TweenSystem::Add(Property property, engine::Transform* transform,
   slot.owner = owner.ref();
   slot.from = {};
   slot.delta = {};
-  slot.to = to;
+  extras_[index].to = to;
   order_.push_back({index, slot.generation});
   ++live_count_;
   return Tween(this, index, slot.generation);
@@ -152,11 +157,11 @@ Tween TweenSystem::ColorTo(engine::Graphic& target, engine::Color to, float dura
 Tween TweenSystem::ShakePosition(engine::Transform& target, float duration, engine::Vec3 strength,
                                  int vibrato, float randomness, bool snapping, bool fade_out) {
   Tween tween = AddNode(Property::kShake, target, Three(strength), duration);
-  TweenSlot& slot = slots_[tween.slot_];
-  slot.vibrato = vibrato;
-  slot.randomness = randomness;
-  slot.snapping = snapping;
-  slot.fade_out = fade_out;
+  TweenExtras& extras = extras_[tween.slot_];
+  extras.vibrato = vibrato;
+  extras.randomness = randomness;
+  extras.snapping = snapping;
+  extras.fade_out = fade_out;
   return tween;
 }
 
@@ -170,8 +175,8 @@ void TweenSystem::End(std::uint32_t index) {
   slot.fade_group = nullptr;
   slot.graphic = nullptr;
   // Taken out first: destroying what a callback captured may run code that starts tweens.
-  Callback on_start = std::move(slot.on_start);
-  Callback on_complete = std::move(slot.on_complete);
+  Callback on_start = std::move(extras_[index].on_start);
+  Callback on_complete = std::move(extras_[index].on_complete);
   slot.next_free = free_head_;
   free_head_ = index;
 }
@@ -209,11 +214,11 @@ void TweenSystem::Step(Entry entry, double delta_seconds) {
 
   if (!slot->started) {
     slot->started = true;
-    slot->ReadStart();
-    if (slot->on_start) {
+    slot->ReadStart(extras_[entry.slot]);
+    if (extras_[entry.slot].on_start) {
       // Run from a local: the callback may kill this tween or start others, which can reuse
       // this slot or move the pool.
-      Callback on_start = std::move(slot->on_start);
+      Callback on_start = std::move(extras_[entry.slot].on_start);
       on_start();
       if (!SurvivedCallback(entry))
         return;
@@ -224,14 +229,18 @@ void TweenSystem::Step(Entry entry, double delta_seconds) {
   }
 
   slot->elapsed += time;
-  if (slot->elapsed < double(slot->duration) - kTimeTolerance) {
-    const auto progress = static_cast<float>(slot->elapsed / double(slot->duration));
-    slot->Apply(Evaluate(slot->ease, progress));
+  if (slot->elapsed < slot->finish) {
+    const auto progress = static_cast<float>(slot->elapsed * slot->per_second);
+    slot->Apply(Evaluate(slot->ease, progress), extras_[entry.slot]);
     return;
   }
-  slot->ApplyEnd();
-  Callback on_complete = std::move(slot->on_complete);
-  End(entry.slot);
+  Complete(entry.slot);
+}
+
+void TweenSystem::Complete(std::uint32_t index) {
+  slots_[index].ApplyEnd(extras_[index]);
+  Callback on_complete = std::move(extras_[index].on_complete);
+  End(index);
   on_complete();
 }
 
@@ -249,8 +258,24 @@ void TweenSystem::Advance(float delta_seconds) {
   const double delta = std::max(0.0, double(delta_seconds));
   // Tweens made by callbacks are appended past `count` and first run next time.
   const std::size_t count = order_.size();
-  for (std::size_t i = 0; i < count; ++i)
-    Step(order_[i], delta);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry entry = order_[i];
+    TweenSlot& slot = slots_[entry.slot];
+    if (!slot.alive || slot.generation != entry.generation)
+      continue;
+    // The common case, kept in this loop: a running tween on its way. Everything else (a
+    // delay, the start, the end, a paused tween, a target gone) goes through Step.
+    if (slot.started && !slot.paused && slot.delay_left <= 0.0 && slot.TargetAlive()) {
+      const double elapsed = slot.elapsed + delta;
+      if (elapsed < slot.finish) {
+        slot.elapsed = elapsed;
+        slot.Apply(Evaluate(slot.ease, static_cast<float>(elapsed * slot.per_second)),
+                   extras_[entry.slot]);
+        continue;
+      }
+    }
+    Step(entry, delta);
+  }
 }
 
 void TweenSystem::DropStaleEntries() {

@@ -113,6 +113,9 @@ class TweenSystem : public engine::FrameSystem {
   // Ends the tween in `slot` without callbacks and frees the slot at once.
   void End(std::uint32_t slot);
   void Step(Entry entry, double delta_seconds);
+  // Writes the end value, ends the tween and fires its on-complete.
+  void Complete(std::uint32_t slot);
+  detail::TweenExtras& Extras(std::uint32_t slot) { return extras_[slot]; }
   // After a callback: whether the tween is still alive with a live target. A tween whose target
   // went away during the callback is ended here.
   bool SurvivedCallback(Entry entry);
@@ -120,7 +123,9 @@ class TweenSystem : public engine::FrameSystem {
   template <class Matches>
   int ForEach(TargetAction action, Matches matches);
 
+  // Two parallel arrays, one entry per slot: what each advance needs, and the rest.
   std::vector<detail::TweenSlot> slots_;
+  std::vector<detail::TweenExtras> extras_;
   std::vector<Entry> order_;
   std::uint32_t free_head_ = detail::TweenSlot::kNoSlot;
   std::size_t live_count_ = 0;
