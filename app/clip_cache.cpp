@@ -88,6 +88,8 @@ void ClipCache::Store(std::string_view name, std::string_view score,
       std::filesystem::remove(entry.path(), ignored);
     }
   }
+  // A start that was killed while writing this clip left its temporary, megabytes of it.
+  engine::RemoveLeftoverTemporaries(*file);
   std::string bytes(kMagic, sizeof kMagic);
   Put(bytes, static_cast<std::uint32_t>(clip.sampleRate));
   Put(bytes, static_cast<std::uint32_t>(clip.channels));

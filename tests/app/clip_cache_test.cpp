@@ -47,6 +47,17 @@ TEST_F(ClipCacheTest, GivesBackTheSameSamplesForTheSameScoreOnly) {
   EXPECT_EQ(Files().size(), 1u) << "the clip of the old score is dropped";
 }
 
+TEST_F(ClipCacheTest, StoringAgainRemovesTheTemporaryOfAWriteThatWasKilled) {
+  cache_.Store("splat3", "score", clip_);
+  ASSERT_EQ(Files().size(), 1u);
+  const auto file = Files().front();
+  std::filesystem::remove(file);
+  const auto temporary = folder_ / ("." + file.filename().string() + ".tmp-Ab12Cd");
+  std::ofstream(temporary) << "half a clip";
+  cache_.Store("splat3", "score", clip_);
+  EXPECT_EQ(Files(), std::vector<std::filesystem::path>{file});
+}
+
 TEST_F(ClipCacheTest, ADamagedFileIsAMiss) {
   cache_.Store("splat3", "score", clip_);
   ASSERT_EQ(Files().size(), 1u);
