@@ -12,6 +12,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/text_label.h"
+#include "platform/sdl/quad_fit.h"
 
 namespace sdl {
 
@@ -98,7 +99,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
   }
   const bool rgb = texture->format() == engine::PixelFormat::kRgb24;
   const Uint32 format = rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ABGR8888;
-  opaque_textures_.erase(entry.texture.get());
+  texture_looks_.erase(entry.texture.get());
   entry.texture.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC,
                                         texture->width(), texture->height()));
   if (!entry.texture) {
@@ -109,11 +110,10 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
   SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(),
                     texture->width() * engine::Texture::bytesPerPixel(texture->format()));
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-  if (rgb || IsOpaque(*texture))
-    opaque_textures_.insert(entry.texture.get());
-  else
-    opaque_textures_.erase(entry.texture.get());
+  // Sampled plainly until it is drawn at another size or turned (see DrawQuad).
+  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeNearest);
+  texture_looks_[entry.texture.get()] = {texture->width(), texture->height(),
+                                         rgb || IsOpaque(*texture), false};
   // Art made on demand can be made again, so only the renderer's copy is kept.
   texture->ReleasePixels();
   entry.source = texture;
@@ -133,7 +133,7 @@ void SdlRenderer::Render(const engine::Scene& scene) {
     std::erase_if(textures_, [this](const auto& e) {
       if (!e.second.source.expired())
         return false;
-      opaque_textures_.erase(e.second.texture.get());
+      texture_looks_.erase(e.second.texture.get());
       return true;
     });
   }
@@ -171,19 +171,32 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
     const engine::Vec3 p = m.Apply({x, y, 0.0f});
     return SDL_Vertex{{left_ + p.x * scale_, top_ + (screen_h - p.y) * scale_}, color, {u, v}};
   };
+  const SDL_Vertex quad[4] = {corner(x0, y1, uv0.x, uv0.y), corner(x1, y1, uv1.x, uv0.y),
+                              corner(x1, y0, uv1.x, uv1.y), corner(x0, y0, uv0.x, uv1.y)};
+  // Art is rasterised at the size it is drawn, so most pictures land on the screen texel for
+  // pixel, where plain sampling looks the same as smooth sampling and fills about a third
+  // faster on a CPU rasteriser. A picture once drawn scaled or turned is smoothed from then on.
+  // An opaque picture drawn without transparency needs no blending, which halves the cost of a
+  // full-screen background there.
+  bool opaque = false;
+  if (auto it = texture != nullptr ? texture_looks_.find(texture) : texture_looks_.end();
+      it != texture_looks_.end()) {
+    TextureLook& look = it->second;
+    if (!look.smooth && !CoversTexelForPixel(quad, (uv1.x - uv0.x) * static_cast<float>(look.width),
+                                             (uv1.y - uv0.y) * static_cast<float>(look.height))) {
+      look.smooth = true;
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    opaque = look.opaque && color.a == 255;
+  }
   // Quads in a row that share a texture go to SDL as one call: a confetti burst or a crowd of
   // ants is then a handful of draw calls instead of thousands.
-  // An opaque picture drawn without transparency needs no blending, which makes a full-screen
-  // background about twice as cheap to fill on a CPU rasteriser.
-  const bool opaque = color.a == 255 && texture != nullptr && opaque_textures_.contains(texture);
   if (!batch_vertices_.empty() && (texture != batch_texture_ || opaque != batch_opaque_))
     FlushBatch();
   batch_texture_ = texture;
   batch_opaque_ = opaque;
   const int first = static_cast<int>(batch_vertices_.size());
-  batch_vertices_.insert(batch_vertices_.end(),
-                         {corner(x0, y1, uv0.x, uv0.y), corner(x1, y1, uv1.x, uv0.y),
-                          corner(x1, y0, uv1.x, uv1.y), corner(x0, y0, uv0.x, uv1.y)});
+  batch_vertices_.insert(batch_vertices_.end(), std::begin(quad), std::end(quad));
   batch_indices_.insert(batch_indices_.end(),
                         {first, first + 1, first + 2, first, first + 2, first + 3});
 }

@@ -8,7 +8,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -77,7 +77,13 @@ class SdlRenderer : public engine::Renderer {
   std::vector<int> batch_indices_;
   SDL_Texture* batch_texture_ = nullptr;
   bool batch_opaque_ = false;
-  std::set<SDL_Texture*> opaque_textures_;  // every pixel fully opaque
+  struct TextureLook {
+    int width;
+    int height;
+    bool opaque;  // every pixel fully opaque
+    bool smooth;  // drawn scaled or turned at least once: sampled smoothly
+  };
+  std::unordered_map<SDL_Texture*, TextureLook> texture_looks_;
   long long frames_ = 0;
   float scale_ = 1.0f;
   float left_ = 0.0f;

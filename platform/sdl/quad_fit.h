@@ -1,0 +1,22 @@
+// How a quad about to be drawn lies on the screen, for choosing how to sample its texture.
+#pragma once
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace sdl {
+
+// Whether a quad (top left, top right, bottom right, bottom left) covers the screen upright,
+// unflipped, at exactly the size of its texels, to within a tenth of a pixel.
+inline bool CoversTexelForPixel(const SDL_Vertex (&quad)[4], float texels_wide, float texels_high) {
+  constexpr float kSlack = 0.1f;
+  const float across_x = quad[1].position.x - quad[0].position.x;
+  const float across_y = quad[1].position.y - quad[0].position.y;
+  const float down_x = quad[3].position.x - quad[0].position.x;
+  const float down_y = quad[3].position.y - quad[0].position.y;
+  return std::abs(across_y) < kSlack && std::abs(down_x) < kSlack &&
+         std::abs(across_x - texels_wide) < kSlack && std::abs(down_y - texels_high) < kSlack;
+}
+
+}  // namespace sdl
