@@ -14,9 +14,13 @@
 
 namespace {
 
-// Low enough that a render of the voice budget below stays at a few milliseconds.
+// Low enough that a render within the budgets below stays at a few milliseconds.
 constexpr int kSampleRate = 8000;
 constexpr std::int64_t kMaxVoiceFrames = 4 * kSampleRate;
+// A looping echo first plays the clip round until its echoes settle, up to about 130 delays
+// at the highest feedback; with a long delay that outweighs the voices many times.
+constexpr std::int64_t kSettlingDelays = 133;
+constexpr std::int64_t kMaxEchoSamples = 400'000;
 
 }  // namespace
 
@@ -35,13 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t work = 0;
   for (const synth::Sounding& sounding : arrangement->soundings)
     work += synth::SoundingEnd(sounding, kSampleRate);
-  if (work > kMaxVoiceFrames)
+  const int channels = score.stereo ? 2 : 1;
+  const std::int64_t echo_samples =
+      arrangement->loop ? kSettlingDelays * arrangement->echo_delay * channels : 0;
+  if (work > kMaxVoiceFrames || echo_samples > kMaxEchoSamples)
     return 0;
 
   const auto rendered = synth::RenderParsedScore(score, "fuzz", kSampleRate);
   const auto* clip = std::get_if<engine::AudioClip>(&rendered);
   FUZZ_CHECK(clip != nullptr);
-  FUZZ_CHECK(clip->channels == (score.stereo ? 2 : 1));
+  FUZZ_CHECK(clip->channels == channels);
   FUZZ_CHECK(static_cast<std::int64_t>(clip->samples.size()) ==
              arrangement->frames * clip->channels);
   return 0;
