@@ -38,11 +38,17 @@ struct KillResult {
   bool killed = false;                  // the child died of the SIGKILL, not of its own failure
 };
 
-// Forks a child that runs `writer(fd)` (it must loop until killed, acknowledging on fd), waits
-// for its first acknowledgement so the kill lands in its saving loop, lets it run for `delay`,
-// kills it and reaps it. Returns nullopt when the child could not be started.
+// Where the delay before the kill is counted from.
+enum class KillAfter {
+  kFirstSave,  // the first acknowledgement: the kill lands in the writer's saving loop
+  kStart,      // the fork: the kill may also land while the writer opens or creates its file
+};
+
+// Forks a child that runs `writer(fd)` (it must loop until killed, acknowledging on fd), lets
+// it run for `delay` counted as `after` says, kills it and reaps it. Returns nullopt when the
+// child could not be started.
 inline std::optional<KillResult> RunAndKill(const std::function<void(int fd)>& writer,
-                                            std::chrono::microseconds delay) {
+                                            std::chrono::microseconds delay, KillAfter after) {
   int fds[2];
   if (::pipe(fds) != 0)
     return std::nullopt;
@@ -74,7 +80,7 @@ inline std::optional<KillResult> RunAndKill(const std::function<void(int fd)>& w
     result.acknowledged.push_back(value);
     return true;
   };
-  if (read_one())
+  if (after == KillAfter::kStart || read_one())
     std::this_thread::sleep_for(delay);
   ::kill(child, SIGKILL);
   int status = 0;

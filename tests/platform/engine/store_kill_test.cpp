@@ -64,8 +64,17 @@ TEST(StoreKillTest, EverySavedBestScoreSurvivesAKillDuringSaving) {
   std::array<long long, kKeys.size()> acknowledged{};
   long long last = 0;
   for (int loop = 0; loop < loops && !HasFailure(); ++loop) {
-    const auto run = killtest::RunAndKill([&](int fd) { RaiseBestScores(file, fd); },
-                                          std::chrono::microseconds(delay_us(random)));
+    // Every tenth writer starts without a file, as on a first start, and may die before its
+    // first save.
+    const bool fresh = loop % 10 == 0;
+    if (fresh) {
+      fs::remove(file);
+      acknowledged.fill(0);
+      last = 0;
+    }
+    const auto run = killtest::RunAndKill(
+        [&](int fd) { RaiseBestScores(file, fd); }, std::chrono::microseconds(delay_us(random)),
+        fresh ? killtest::KillAfter::kStart : killtest::KillAfter::kFirstSave);
     ASSERT_TRUE(run.has_value());
     ASSERT_TRUE(run->killed) << "kill " << loop << ": the writer stopped by itself";
     for (const long long value : run->acknowledged) {
@@ -81,7 +90,8 @@ TEST(StoreKillTest, EverySavedBestScoreSurvivesAKillDuringSaving) {
     EXPECT_EQ(log.CountAtLeast(LogLevel::kWarning), 0u)
         << "kill " << loop << ": " << log.CapturedLines().front().text;
     EXPECT_FALSE(fs::exists(aside)) << "kill " << loop;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              fs::exists(file) ? 2 : 1)
         << "kill " << loop << ": only the store and the neighbour, no temporary left over";
     long long highest = 0;
     for (std::size_t k = 0; k < kKeys.size(); ++k) {

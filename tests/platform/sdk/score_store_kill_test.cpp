@@ -77,8 +77,17 @@ TEST(ScoreStoreKillTest, EveryPostedScoreSurvivesAKillDuringPosting) {
   std::uniform_int_distribution<int> delay_us(0, 4000);
   long long last = 0;
   for (int loop = 0; loop < loops && !HasFailure(); ++loop) {
-    const auto run = killtest::RunAndKill([&](int fd) { PostScores(file, fd); },
-                                          std::chrono::microseconds(delay_us(random)));
+    // Every tenth writer starts without a database, as on a first start, and may die while it
+    // creates it.
+    const bool fresh = loop % 10 == 0;
+    if (fresh) {
+      for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(file.string() + suffix);
+      last = 0;
+    }
+    const auto run = killtest::RunAndKill(
+        [&](int fd) { PostScores(file, fd); }, std::chrono::microseconds(delay_us(random)),
+        fresh ? killtest::KillAfter::kStart : killtest::KillAfter::kFirstSave);
     ASSERT_TRUE(run.has_value());
     ASSERT_TRUE(run->killed) << "kill " << loop << ": the writer stopped by itself";
     for (const long long score : run->acknowledged) {
@@ -98,7 +107,7 @@ TEST(ScoreStoreKillTest, EveryPostedScoreSurvivesAKillDuringPosting) {
     const Census census = Count(file);
     EXPECT_EQ(census.integrity, "ok") << "kill " << loop;
     EXPECT_EQ(census.rows, census.distinct) << "kill " << loop;
-    EXPECT_EQ(census.lowest, 1) << "kill " << loop;
+    EXPECT_EQ(census.lowest, census.rows > 0 ? 1 : 0) << "kill " << loop;
     EXPECT_EQ(census.rows, census.highest) << "kill " << loop << ": a score in between is gone";
     EXPECT_GE(census.highest, last) << "kill " << loop << ": an acknowledged score is gone";
     EXPECT_LE(census.highest, last + 1) << "kill " << loop;
