@@ -8,6 +8,7 @@
 #include "game/gameplay/play_services.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
+#include "game/services/back_key.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
@@ -38,7 +39,7 @@ engine::Vec2 BaseGamePlay::ScreenCentre() {
 }
 
 void BaseGamePlay::OnFrame() {
-  if (engine::Engine::Current().input().backKeyDown())
+  if (BackKeyReachesPanels())
     OnClick_GamePauseButton();
 }
 

@@ -8,6 +8,7 @@
 #include "game/gameplay/time_bonus.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
+#include "game/services/back_key.h"
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
@@ -89,7 +90,7 @@ void TimeMode::OnActivated() {
 }
 
 void TimeMode::OnFrame() {
-  if (engine::Engine::Current().input().backKeyDown())
+  if (BackKeyReachesPanels())
     OnClick_GamePauseButton();
   if (currentStateOfGame == CurrentStateOfGame::kRunning) {
     if (BackgroundMovement* background = bgMovement.get())

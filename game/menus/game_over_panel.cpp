@@ -11,6 +11,7 @@
 
 #include "game/presentation/audio_manager.h"
 #include "game/services/advertising_manager.h"
+#include "game/services/back_key.h"
 #include "game/services/cloud_once_services.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
@@ -245,14 +246,8 @@ void GameOverPanel::OnDeactivated() {
 }
 
 void GameOverPanel::OnFrame() {
-  if (!engine::Engine::Current().input().backKeyDown())
-    return;
-  // While the leaderboard screen or an interstitial is open the back key is not the panel's.
-  if (CloudOnceServices::Instance().IsLeaderBoardShowing() ||
-      AdvertisingManager::Instance()->IsInterestitialShowing()) {
-    return;
-  }
-  OnClick_MainMenuButton();
+  if (BackKeyReachesPanels())
+    OnClick_MainMenuButton();
 }
 
 void GameOverPanel::OnClick_MainMenuButton() {

@@ -6,7 +6,3 @@
 void ShowAllLeaderboards() {
   CloudOnceServices::Instance().ShowLeaderBoard();
 }
-
-bool IsLeaderboardShowing() {
-  return CloudOnceServices::Instance().IsLeaderBoardShowing();
-}

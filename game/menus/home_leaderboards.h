@@ -2,5 +2,3 @@
 #pragma once
 
 void ShowAllLeaderboards();
-// Whether a leaderboard screen is open over the game.
-bool IsLeaderboardShowing();

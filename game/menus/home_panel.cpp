@@ -9,7 +9,7 @@
 #include "game/ants/base_ants.h"
 #include "game/menus/home_leaderboards.h"
 #include "game/presentation/audio_manager.h"
-#include "game/services/advertising_manager.h"
+#include "game/services/back_key.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
@@ -164,12 +164,8 @@ void HomePanel::killAllAnt() {
 }
 
 void HomePanel::OnFrame() {
-  // Over a leaderboard screen or an interstitial the back key is theirs, not a way out.
-  if (!engine::Engine::Current().input().backKeyDown() || IsLeaderboardShowing() ||
-      AdvertisingManager::Instance()->IsInterestitialShowing()) {
-    return;
-  }
-  engine::Engine::Current().application().Quit();
+  if (BackKeyReachesPanels())
+    engine::Engine::Current().application().Quit();
 }
 
 void HomePanel::OnClick_ModeButton() {

@@ -2,8 +2,8 @@
 #include "game/menus/modes_panel.h"
 
 #include "game/presentation/audio_manager.h"
+#include "game/services/back_key.h"
 #include "game/shell/global_variable.h"
-#include "platform/engine/engine.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void PlayButtonSound() {
 }  // namespace
 
 void ModesPanel::OnFrame() {
-  if (engine::Engine::Current().input().backKeyDown())
+  if (BackKeyReachesPanels())
     OnCLick_ButtonBack();
 }
 

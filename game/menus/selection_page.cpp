@@ -2,6 +2,7 @@
 #include "game/menus/selection_page.h"
 
 #include "game/presentation/audio_manager.h"
+#include "game/services/back_key.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
@@ -22,7 +23,7 @@ void StopMusic() {
 }  // namespace
 
 void SelectionPage::OnFrame() {
-  if (engine::Engine::Current().input().backKeyDown())
+  if (BackKeyReachesPanels())
     OnCLick_ButtonBack();
 }
 

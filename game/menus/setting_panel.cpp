@@ -2,8 +2,8 @@
 #include "game/menus/setting_panel.h"
 
 #include "game/presentation/audio_manager.h"
+#include "game/services/back_key.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace {
@@ -33,7 +33,7 @@ void SettingPanel::OnDeactivated() {
 }
 
 void SettingPanel::OnFrame() {
-  if (engine::Engine::Current().input().backKeyDown())
+  if (BackKeyReachesPanels())
     OnCLick_ButtonBack();
 }
 

@@ -1,0 +1,12 @@
+// The back key and the services' screens over the game.
+#include "game/services/back_key.h"
+
+#include "game/services/advertising_manager.h"
+#include "game/services/cloud_once_services.h"
+#include "platform/engine/engine.h"
+
+bool BackKeyReachesPanels() {
+  return engine::Engine::Current().input().backKeyDown() &&
+         !CloudOnceServices::Instance().IsLeaderBoardShowing() &&
+         !AdvertisingManager::Instance()->IsInterestitialShowing();
+}
