@@ -76,6 +76,24 @@ class RandomPlayTest : public GameSceneTest {
     launch_ = std::make_unique<Launch>(h.dataFolder(), seed, assets);
   }
 
+  // Over a leaderboard or an ad the back key is theirs: no screen beneath acts on it (each
+  // does with the button sound) and the game does not quit. Only the bare home screen quits.
+  std::string CheckBackKey(const std::set<std::string>& seen, bool quit) const {
+    std::string shown;
+    for (const std::string& view : seen)
+      shown += " " + view;
+    const bool covered = seen.contains("Leaderboard") || seen.contains("Ad");
+    const auto sounds = launch_->h.EventsNamed("sound");
+    const bool panel_acted = std::any_of(sounds.begin(), sounds.end(), [](const auto& e) {
+      return e.Field("name") == "button" && e.Field("op").starts_with("Play");
+    });
+    if (covered && panel_acted)
+      return "the back key reached a screen beneath:" + shown;
+    if (quit && seen != std::set<std::string>{"HomePanel"})
+      return "the back key quit the game from:" + shown;
+    return {};
+  }
+
   std::unique_ptr<Launch> launch_;
 };
 
@@ -98,21 +116,23 @@ TEST_F(RandomPlayTest, EveryFrameKeepsTheInvariants) {
   for (long frame = 1; frame <= frames; ++frame) {
     player.BeforeFrame(launch_->h, frame);
     const std::vector<engine::InputEvent>& queued = launch_->h.engine().input().queued();
-    const bool releases = std::any_of(queued.begin(), queued.end(), [](const auto& e) {
-      return e.type == engine::InputEvent::Type::kPointerUp;
-    });
+    const auto any = [&queued](engine::InputEvent::Type type) {
+      return std::any_of(queued.begin(), queued.end(),
+                         [type](const engine::InputEvent& e) { return e.type == type; });
+    };
+    // A click in the same frame may change the screens before the back key is handled.
+    const bool lone_back =
+        any(engine::InputEvent::Type::kKeyDown) && !any(engine::InputEvent::Type::kPointerUp);
+    launch_->h.ClearEvents();
     launch_->h.Step();
     if (const std::string broken = launch_->watch.Check(); !broken.empty())
       return fail(broken, frame);
-    if (launch_->h.engine().application().quitRequested()) {
-      // Only the back key on the bare home screen quits: over a leaderboard or an ad it is
-      // theirs. A click in the same frame may have closed them just before.
-      if (!releases && seen != std::set<std::string>{"HomePanel"}) {
-        std::string shown;
-        for (const std::string& view : seen)
-          shown += " " + view;
-        return fail("the game quit with these screens shown:" + shown, frame);
-      }
+    const bool quit = launch_->h.engine().application().quitRequested();
+    if (lone_back) {
+      if (const std::string broken = CheckBackKey(seen, quit); !broken.empty())
+        return fail(broken, frame);
+    }
+    if (quit) {
       launch_->h.engine().Quit();
       Start(seed + static_cast<std::uint64_t>(launches++));
       player.Relaunched(launch_->h);
