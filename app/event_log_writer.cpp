@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/process_memory.h"
 #include "platform/engine/engine.h"
 
 namespace app {
@@ -117,6 +118,9 @@ EventLogWriter::EventLogWriter(std::FILE* file, engine::Engine& engine)
       [this](std::string_view event, const std::vector<engine::EventField>& fields) {
         SetClock(engine_.time().time(), engine_.time().frameCount());
         Write(event, fields);
+        // One status read per game shows, in long runs, whether memory stays flat.
+        if (event == "game_over")
+          WriteMemory();
       });
   sink_ = engine_.log().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::kInfo)
@@ -163,6 +167,15 @@ std::string EventLogWriter::Line(double seconds, long long frame, std::string_vi
   }
   out += '}';
   return out;
+}
+
+void EventLogWriter::WriteMemory() {
+  const std::optional<ProcessMemory> memory = ReadProcessMemory();
+  if (!memory)
+    return;
+  Write("memory", {{"rss_kb", memory->residentKb},
+                   {"peak_rss_kb", memory->peakResidentKb},
+                   {"heap_kb", LiveHeapKb()}});
 }
 
 void EventLogWriter::Write(std::string_view event, const std::vector<engine::EventField>& fields) {

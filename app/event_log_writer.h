@@ -1,6 +1,8 @@
 // Writes the game's events as JSON Lines, one object per line, flushed as it goes: "t"
 // (simulated seconds, 3 decimals), "frame", "event" and the event's own fields. Warning and
-// error lines of the log become "log" events.
+// error lines of the log become "log" events. Each "game_over" is followed by a "memory" event:
+// "rss_kb" and "peak_rss_kb", the resident set size now and its peak so far, and "heap_kb", the
+// heap in use as the allocator counts it.
 #pragma once
 
 #include <atomic>
@@ -37,6 +39,7 @@ class EventLogWriter {
  private:
   EventLogWriter(std::FILE* file, engine::Engine& engine);
   void Write(std::string_view event, const std::vector<engine::EventField>& fields);
+  void WriteMemory();
 
   std::FILE* file_;
   engine::Engine& engine_;
