@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -80,6 +83,18 @@ RunResult RunQuibzy(const Workspace& workspace, std::vector<std::string> args,
   int status = 0;
   waitpid(child, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // A sanitiser's report (a leak, a bad access, undefined behaviour) fails the test whatever
+  // the test checks, and is shown, since the workspace holding it is removed.
+  std::ifstream err(stderr_file);
+  std::ostringstream report;
+  report << err.rdbuf();
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("SUMMARY: ") && line.find("Sanitizer") != std::string::npos) {
+      ADD_FAILURE() << "quibzy under the sanitiser:\n" << report.str();
+      break;
+    }
+  }
 
   std::ifstream in(events);
   for (std::string line; std::getline(in, line);) {
