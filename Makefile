@@ -31,11 +31,11 @@ bench: release
 soak: sanitize
 	QUIBZY_SOAK_GAMES=250 ctest --preset sanitize -R Soak --verbose
 
-# A timed and a survival game, each to its result screen, under valgrind's memcheck (release
-# build, about 50 s); ctest runs the first 20 seconds.
+# Six games (timed and survival, each to its result screen) under valgrind's memcheck, release
+# build, about 25 s on one core; ctest runs the first game only.
 .PHONY: memcheck
 memcheck: release
-	bash scripts/memcheck.sh build/release/quibzy 150
+	bash scripts/memcheck.sh build/release/quibzy 400
 
 # The fault tests in their long form: a thousand kills of each writer during its saves, then
 # the storage, asset and quit tests (the full disk and read-only folder need root for mounts).
