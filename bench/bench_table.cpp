@@ -6,6 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,9 +105,14 @@ std::map<std::string, json> ReadRuns(const std::vector<std::string>& files) {
   std::map<std::string, json> runs;
   for (const std::string& file : files) {
     std::ifstream in(file);
-    const json doc = json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Google Benchmark writes nan for a spread of runs that all measured 0, which JSON lacks.
+    const std::string cleaned =
+        std::regex_replace(text.str(), std::regex(R"(-?\b(nan|NaN|inf|Infinity)\b)"), "null");
+    const json doc = json::parse(cleaned, nullptr, false);
     if (doc.is_discarded() || !doc.contains("benchmarks")) {
-      std::cerr << "bench_table: " << file << " is not a benchmark result\n";
+      std::cerr << "bench_table: " << file << " cannot be read as benchmark results\n";
       continue;
     }
     for (const json& run : doc["benchmarks"]) {

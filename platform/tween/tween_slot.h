@@ -51,8 +51,8 @@ struct TweenExtras {
   Callback on_complete;
 };
 
-// What every advance of a tween reads.
-struct TweenSlot {
+// What every advance of a tween reads: two cache lines.
+struct alignas(64) TweenSlot {
   static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
   // Pool bookkeeping. The generation changes whenever the tween in this slot ends.
@@ -72,17 +72,17 @@ struct TweenSlot {
   double finish = 0.0;
   double per_second = 0.0;
 
-  // Exactly one target is set; `owner` is its object, to tell when the target is destroyed.
+  // Exactly one target is set; `owner_life` is its object's, to tell when it is destroyed.
   engine::Transform* transform = nullptr;
   engine::FadeGroup* fade_group = nullptr;
   engine::Graphic* graphic = nullptr;
-  engine::Ref<engine::GameObject> owner;
+  std::weak_ptr<const engine::LifeToken> owner_life;
 
   // Values run from `from` by `delta`; for a shake, `from` is the rest position.
   Channels from{};
   Channels delta{};
 
-  bool TargetAlive() const { return owner.get() != nullptr; }
+  bool TargetAlive() const { return !owner_life.expired(); }
   // Reads the start value (and, for a shake, lays out its path).
   void ReadStart(TweenExtras& extras);
   // Writes the value at eased progress `eased`. Inline: every running tween does this each

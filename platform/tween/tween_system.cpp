@@ -100,7 +100,7 @@ Tween TweenSystem::Add(Property property, engine::Transform* transform,
   slot.transform = transform;
   slot.fade_group = fade_group;
   slot.graphic = graphic;
-  slot.owner = owner.ref();
+  slot.owner_life = owner.life();
   slot.from = {};
   slot.delta = {};
   extras_[index].to = to;
@@ -170,7 +170,7 @@ void TweenSystem::End(std::uint32_t index) {
   slot.alive = false;
   ++slot.generation;
   --live_count_;
-  slot.owner.Reset();
+  slot.owner_life.reset();
   slot.transform = nullptr;
   slot.fade_group = nullptr;
   slot.graphic = nullptr;
