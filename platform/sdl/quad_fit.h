@@ -1,4 +1,5 @@
-// How a quad about to be drawn lies on the screen, for choosing how to sample its texture.
+// How a quad about to be drawn lies on the screen: whether it shows at all, and whether it
+// shows its texture texel for pixel.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,21 @@ inline bool CoversTexelForPixel(const SDL_Vertex (&quad)[4], float texels_wide, 
   const float down_y = quad[3].position.y - quad[0].position.y;
   return std::abs(across_y) < kSlack && std::abs(down_x) < kSlack &&
          std::abs(across_x - texels_wide) < kSlack && std::abs(down_y - texels_high) < kSlack;
+}
+
+// Whether a quad lies wholly beyond one edge of a target `size` pixels large.
+inline bool OutsideTarget(const SDL_Vertex (&quad)[4], SDL_FPoint size) {
+  const auto all = [&quad](auto beyond) {
+    for (const SDL_Vertex& v : quad) {
+      if (!beyond(v.position))
+        return false;
+    }
+    return true;
+  };
+  return all([](SDL_FPoint p) { return p.x < 0; }) ||
+         all([&size](SDL_FPoint p) { return p.x > size.x; }) ||
+         all([](SDL_FPoint p) { return p.y < 0; }) ||
+         all([&size](SDL_FPoint p) { return p.y > size.y; });
 }
 
 }  // namespace sdl

@@ -77,6 +77,7 @@ void SdlRenderer::FitToOutput() {
     scale_ = 1.0f;
   left_ = (out.x - w * scale_) / 2.0f;
   top_ = (out.y - h * scale_) / 2.0f;
+  output_ = {static_cast<float>(out.x), static_cast<float>(out.y)};
 }
 
 namespace {
@@ -173,6 +174,10 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
   };
   const SDL_Vertex quad[4] = {corner(x0, y1, uv0.x, uv0.y), corner(x1, y1, uv1.x, uv0.y),
                               corner(x1, y0, uv1.x, uv1.y), corner(x0, y0, uv0.x, uv1.y)};
+  // What cannot show is not handed on: a burst's faded and far-flung confetti is a third of
+  // its pieces.
+  if (color.a == 0 || OutsideTarget(quad, output_))
+    return;
   // Art is rasterised at the size it is drawn, so most pictures land on the screen texel for
   // pixel, where plain sampling looks the same as smooth sampling and fills about a third
   // faster on a CPU rasteriser. A picture once drawn scaled or turned is smoothed from then on.

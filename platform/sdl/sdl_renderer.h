@@ -88,6 +88,7 @@ class SdlRenderer : public engine::Renderer {
   float scale_ = 1.0f;
   float left_ = 0.0f;
   float top_ = 0.0f;
+  SDL_FPoint output_{};  // the drawing target's size in pixels
 };
 
 }  // namespace sdl

@@ -39,5 +39,26 @@ TEST(QuadFitTest, OnlyUprightUnflippedQuadsAtTexelSizeFit) {
   }
 }
 
+TEST(QuadFitTest, OnlyQuadsWhollyBeyondOneEdgeAreOutside) {
+  // The 40 x 20 quad moved so its top left is at (x, y), on a 100 x 80 target.
+  struct Case {
+    float x, y;
+    bool outside;
+  };
+  const Case cases[] = {{10, 30, false}, {-39, 30, false}, {-41, 30, true},
+                        {99, 30, false}, {101, 30, true},  {10, -19, false},
+                        {10, -21, true}, {10, 81, true},   {-41, -21, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    SDL_Vertex quad[4];
+    MakeQuad(quad, 1, 0, false);
+    for (SDL_Vertex& v : quad) {
+      v.position.x += c.x - 10;
+      v.position.y += c.y - 30;
+    }
+    EXPECT_EQ(OutsideTarget(quad, {100, 80}), c.outside);
+  }
+}
+
 }  // namespace
 }  // namespace sdl
