@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -125,6 +126,36 @@ Job CheckJob(const Job& job) {
           std::max(1, static_cast<int>(std::lround(job.height * scale)))};
 }
 
+// One warning for each fault of a file; the other sprites that the same fault leaves out
+// (a broken template used by sixty ant frames, say) are counted in one line at the end.
+class SpriteFaults {
+ public:
+  explicit SpriteFaults(engine::Log& log) : log_(log) {}
+  void Add(const ArtEntry& entry, std::string reason) {
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
+      reason.pop_back();
+    const std::string what = entry.file.string() + ": " + reason;
+    for (auto& [fault, more] : faults_) {
+      if (fault == what) {
+        ++more;
+        return;
+      }
+    }
+    faults_.emplace_back(what, 0);
+    log_.Warning("art: " + entry.name + ": " + what);
+  }
+  void Summarise() const {
+    for (const auto& [fault, more] : faults_) {
+      if (more > 0)
+        log_.Warning("art: " + fault + " (" + std::to_string(more) + " more sprites left out)");
+    }
+  }
+
+ private:
+  engine::Log& log_;
+  std::vector<std::pair<std::string, int>> faults_;  // in the order first met
+};
+
 // A drawing known to be good, rasterised the first time its pixels are read. Should that
 // still fail, the picture stays transparent and the log says why.
 std::shared_ptr<const engine::Texture> DeferredRaster(std::string svg, int width, int height,
@@ -159,6 +190,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
                 "; no art loaded");
     return art;
   }
+  SpriteFaults faults(log);
   // Every entry's file is made relative to the top folder, whichever manifest listed it.
   const fs::path folder = manifest_file.parent_path();
   std::vector<ArtEntry> entries;
@@ -196,12 +228,12 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
       it = files.emplace(path, ReadWholeFile(path)).first;
     const FileText& file = it->second;
     if (!file.error.empty()) {
-      log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + file.error);
+      faults.Add(entry, file.error);
       continue;
     }
     auto filled = FillArtTemplate(file.text, entry.params);
     if (auto* error = std::get_if<ArtTemplateError>(&filled)) {
-      log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + error->message);
+      faults.Add(entry, error->message);
       continue;
     }
     jobs.push_back({&entry, std::move(std::get<std::string>(filled)),
@@ -244,12 +276,11 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
     } else {
       Result& result = results[checked_index[i]];
       if (auto* error = std::get_if<std::string>(&result)) {
-        log.Warning("art: " + entry.name + ": " + entry.file.string() + ": " + *error);
+        faults.Add(entry, *error);
         continue;
       }
       if (DrawsNothing(std::get<engine::Texture>(result))) {
-        log.Warning("art: " + entry.name + ": " + entry.file.string() +
-                    ": draws nothing (every pixel is transparent)");
+        faults.Add(entry, "draws nothing (every pixel is transparent)");
         continue;
       }
       checked.Add(keys[i]);
@@ -275,6 +306,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
     }
     ++art.spriteCount;
   }
+  faults.Summarise();
   checked.Save(log);
   log.Info("art: " + std::to_string(art.spriteCount) + " sprites at " + Formatted(pixels_per_unit) +
            " px/unit, " + std::to_string(to_check.size()) + (defer ? " checked" : " rasterised") +

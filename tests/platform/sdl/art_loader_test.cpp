@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -117,6 +118,22 @@ TEST_F(ArtLoaderTest, EachBrokenSpriteGetsOneWarningAndTheRestLoad) {
     EXPECT_EQ(art.ants.Get("bad"), nullptr);
     EXPECT_NE(FindLoose(art, "last"), nullptr);
   }
+}
+
+TEST_F(ArtLoaderTest, AFaultSharedByManySpritesIsOneWarningAndACount) {
+  Write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"");
+  Write("square.svg", kSquare);
+  const LoadedArt art = Load(R"({"sprites": [
+      {"name": "a", "file": "broken.svg", "size": [10, 10], "store": "ants"},
+      {"name": "ok", "file": "square.svg", "size": [10, 10], "store": "ants"},
+      {"name": "b", "file": "broken.svg", "size": [10, 10], "store": "ants"},
+      {"name": "c", "file": "broken.svg", "size": [12, 10], "store": "loose"}]})");
+  ASSERT_THAT(Warnings(), SizeIs(2));
+  EXPECT_THAT(Warnings()[0], StartsWith("art: a: broken.svg: SVG does not parse"));
+  EXPECT_THAT(Warnings()[1], HasSubstr("(2 more sprites left out)"));
+  for (const std::string& line : Warnings())
+    EXPECT_FALSE(std::isspace(static_cast<unsigned char>(line.back()))) << line;
+  EXPECT_EQ(art.spriteCount, 1);
 }
 
 TEST_F(ArtLoaderTest, IncludedManifestsResolveFilesFromTheirOwnFolder) {
