@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev fonts-sil-andika fonts-dejavu-core
   librsvg2-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth valgrind libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev
 )
 
