@@ -134,7 +134,7 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
   std::snprintf(time, sizeof time, "%.9f", e.time);
   const auto point = [&](const char* verb) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%s %s %.3f %.3f %d", time, verb, e.x, e.y, e.pointer);
+    std::snprintf(buffer, sizeof buffer, "%s %s %.9g %.9g %d", time, verb, e.x, e.y, e.pointer);
     return std::string(buffer);
   };
   switch (e.verb) {
@@ -144,7 +144,7 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
       return point("release");
     case ScriptEvent::Verb::kTap: {
       char buffer[96];
-      std::snprintf(buffer, sizeof buffer, "%s tap %.3f %.3f", time, e.x, e.y);
+      std::snprintf(buffer, sizeof buffer, "%s tap %.9g %.9g", time, e.x, e.y);
       return buffer;
     }
     case ScriptEvent::Verb::kClick:

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(after.line == static_cast<int>(i) + 1);
     FUZZ_CHECK(after.verb == before.verb && after.argument == before.argument);
     FUZZ_CHECK(std::abs(after.time - before.time) <= 1e-9);
-    FUZZ_CHECK(std::abs(after.x - before.x) <= 1e-3f && std::abs(after.y - before.y) <= 1e-3f);
+    FUZZ_CHECK(after.x == before.x && after.y == before.y);
     const bool has_pointer = before.verb == app::ScriptEvent::Verb::kPress ||
                              before.verb == app::ScriptEvent::Verb::kRelease;
     FUZZ_CHECK(after.pointer == (has_pointer ? before.pointer : 0));
