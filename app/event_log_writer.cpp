@@ -125,6 +125,9 @@ EventLogWriter::EventLogWriter(std::FILE* file, engine::Engine& engine)
   sink_ = engine_.log().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::kInfo)
       return;
+    // On the game's thread the engine's clock says when; a worker's line takes the last time.
+    if (std::this_thread::get_id() == game_thread_)
+      SetClock(engine_.time().time(), engine_.time().frameCount());
     Write("log", {{"level", std::string(engine::LogLevelName(line.level))}, {"text", line.text}});
   });
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/event_log.h"
@@ -29,7 +30,8 @@ class EventLogWriter {
   EventLogWriter& operator=(const EventLogWriter&) = delete;
   ~EventLogWriter();
 
-  // The time and frame stamped on lines that arrive from other threads (log lines).
+  // The time and frame stamped on lines that arrive from other threads (log lines from a
+  // worker): those of the last line written on the game's thread.
   void SetClock(double seconds, long long frame);
 
   // One line as it is written (without the newline); exposed for tests.
@@ -48,6 +50,7 @@ class EventLogWriter {
   std::mutex mutex_;
   std::atomic<double> seconds_{0.0};
   std::atomic<long long> frame_{0};
+  std::thread::id game_thread_ = std::this_thread::get_id();
 };
 
 }  // namespace app

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/harness.h"
 
 namespace app {
 namespace {
@@ -32,6 +38,35 @@ TEST(EventLogWriterTest, TextIsKeptAsUtf8AndBytesThatAreNotBecomeReplacementChar
     EXPECT_EQ(parsed["text"], c.read_back) << line;
     EXPECT_EQ(parsed["event"], "log");
   }
+}
+
+// A warning logged on the game's thread carries the moment it was logged; one from a worker
+// carries the time of the last line the game's thread wrote.
+TEST(EventLogWriterTest, LogLinesCarryTheTimeTheyWereLoggedAt) {
+  engine::testing::Harness h;
+  h.log().SetEcho(false);
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("quibzy-events-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".jsonl");
+  {
+    std::string error;
+    auto writer = EventLogWriter::Open(file, h.engine(), &error);
+    ASSERT_NE(writer, nullptr) << error;
+    h.Start();
+    h.StepSeconds(1.0);
+    h.log().Warning("on the game's thread");
+    std::thread([&h] { h.log().Warning("from a worker"); }).join();
+    h.StepSeconds(1.0);
+  }
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(nlohmann::json::parse(line));
+  std::filesystem::remove(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["frame"], 60);
+  EXPECT_NEAR(lines[0]["t"].get<double>(), 1.0, 1e-6);
+  EXPECT_EQ(lines[1]["frame"], 60);
 }
 
 }  // namespace
