@@ -108,11 +108,15 @@ class Home {
 // Quits after the first frame.
 const std::vector<std::string> kFirstFrame = {"--headless", "--seed", "1", "--quit-after", "0.01"};
 
-// From an empty cache: every sprite rasterised and every sound synthesised.
-void BM_StartUpCold(benchmark::State& state) {
+// Start-up to the first frame, from an empty cache (every drawing checked, every sound
+// synthesised) or from what the previous start left there.
+void StartUp(benchmark::State& state, bool cold) {
   Home home;
+  if (!cold)
+    RunQuibzy(kFirstFrame, home.path());
   for (auto _ : state) {
-    home.ForgetCache();
+    if (cold)
+      home.ForgetCache();
     const ChildRun run = RunQuibzy(kFirstFrame, home.path());
     if (!run.ok) {
       state.SkipWithError(("the game failed: " + run.log).c_str());
@@ -120,22 +124,14 @@ void BM_StartUpCold(benchmark::State& state) {
     }
     state.SetIterationTime(run.seconds);
   }
+}
+void BM_StartUpCold(benchmark::State& state) {
+  StartUp(state, true);
+}
+void BM_StartUpWarm(benchmark::State& state) {
+  StartUp(state, false);
 }
 BENCHMARK(BM_StartUpCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// With what the previous start left in the cache.
-void BM_StartUpWarm(benchmark::State& state) {
-  Home home;
-  RunQuibzy(kFirstFrame, home.path());
-  for (auto _ : state) {
-    const ChildRun run = RunQuibzy(kFirstFrame, home.path());
-    if (!run.ok) {
-      state.SkipWithError(("the game failed: " + run.log).c_str());
-      return;
-    }
-    state.SetIterationTime(run.seconds);
-  }
-}
 BENCHMARK(BM_StartUpWarm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A timed game from its panel to past the result screen; the figure is the frame loop's own

@@ -99,4 +99,16 @@ class Texture {
 
 using TextureRef = std::shared_ptr<Texture>;
 
+// Whether every pixel of an RGBA texture has exactly this alpha (0: draws nothing, 255: opaque).
+inline bool EveryAlphaIs(const Texture& texture, std::uint8_t alpha) {
+  if (texture.format() != PixelFormat::kRgba32)
+    return alpha == 255;
+  const auto& px = texture.pixels();
+  for (std::size_t i = 3; i < px.size(); i += 4) {
+    if (px[i] != alpha)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace engine

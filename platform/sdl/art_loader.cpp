@@ -110,12 +110,7 @@ int ThreadCount(int requested, std::size_t jobs) {
 // A picture with no visible pixel is a drawing mistake (a wrong frame value, a shape outside
 // the viewBox), not something the game should show as an invisible ant.
 bool DrawsNothing(const engine::Texture& texture) {
-  const auto& px = texture.pixels();
-  for (std::size_t i = 3; i < px.size(); i += 4) {
-    if (px[i] != 0)
-      return false;
-  }
-  return true;
+  return engine::EveryAlphaIs(texture, 0);
 }
 
 // The same drawing scaled down to at most kCheckSide pixels a side, for checking it.

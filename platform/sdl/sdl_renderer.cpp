@@ -80,17 +80,6 @@ void SdlRenderer::FitToOutput() {
   output_ = {static_cast<float>(out.x), static_cast<float>(out.y)};
 }
 
-namespace {
-bool IsOpaque(const engine::Texture& texture) {
-  const auto& px = texture.pixels();
-  for (std::size_t i = 3; i < px.size(); i += 4) {
-    if (px[i] != 255)
-      return false;
-  }
-  return true;
-}
-}  // namespace
-
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture>& texture) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0)
     return nullptr;
@@ -114,7 +103,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
   // Sampled plainly until it is drawn at another size or turned (see DrawQuad).
   SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeNearest);
   texture_looks_[entry.texture.get()] = {texture->width(), texture->height(),
-                                         rgb || IsOpaque(*texture), false};
+                                         engine::EveryAlphaIs(*texture, 255), false};
   // Art made on demand can be made again, so only the renderer's copy is kept.
   texture->ReleasePixels();
   entry.source = texture;
