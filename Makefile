@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak faults build deps release sanitize clean
+.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean
 
 run: release
 	./build/release/quibzy
@@ -33,7 +33,6 @@ soak: sanitize
 
 # Six games (timed and survival, each to its result screen) under valgrind's memcheck, release
 # build, about 25 s on one core; ctest runs the first game only.
-.PHONY: memcheck
 memcheck: release
 	bash scripts/memcheck.sh build/release/quibzy 400
 
@@ -45,13 +44,11 @@ faults: release
 # Every fuzz target in its long form: a run over its committed corpus, then FUZZ_SECONDS of
 # fuzzing (CI runs the short form, 15 s each).
 FUZZ_SECONDS ?= 300
-.PHONY: fuzz
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Two simulated hours of random play on the real scene under the sanitiser build, with the
 # invariants checked every frame and the count of visits to each screen printed.
-.PHONY: random-play
 random-play: sanitize
 	QUIBZY_RANDOM_PLAY_MINUTES=120 ctest --preset sanitize -R RandomPlay --verbose
 
