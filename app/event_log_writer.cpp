@@ -122,6 +122,9 @@ EventLogWriter::EventLogWriter(std::FILE* file, engine::Engine& engine)
         if (event == "game_over")
           WriteMemory();
       });
+  // What went wrong before the log was attached (a damaged store file, say) comes first.
+  for (const engine::LogLine& line : engine_.log().UnheardWarnings())
+    Write("log", {{"level", std::string(engine::LogLevelName(line.level))}, {"text", line.text}});
   sink_ = engine_.log().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::kInfo)
       return;

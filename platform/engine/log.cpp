@@ -32,8 +32,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (sink)
       sink(line);
   }
+  if (sinks_.empty() && level != LogLevel::kInfo && unheard_.size() < kUnheardLimit)
+    unheard_.push_back(line);
   if (capture_)
     captured_.push_back(std::move(line));
+}
+
+std::vector<LogLine> Log::UnheardWarnings() const {
+  std::lock_guard lock(mutex_);
+  return unheard_;
 }
 
 int Log::AddSink(Sink sink) {

@@ -36,7 +36,10 @@ class Log {
   void Error(std::string_view text) { Write(LogLevel::kError, text); }
   void Write(LogLevel level, std::string_view text);
 
-  int AddSink(Sink sink);    // returns an id for RemoveSink
+  int AddSink(Sink sink);  // returns an id for RemoveSink
+  // The warnings and errors written while no sink was attached (the first 100), so a sink
+  // added later, such as the event log, can still tell of what went wrong at start.
+  std::vector<LogLine> UnheardWarnings() const;
   void RemoveSink(int id);   // unknown ids are ignored; once it returns the sink is never called
   void SetEcho(bool on);     // echo each line to stderr as "[warning] text"; default on
   void SetCapture(bool on);  // keep every line in memory; default off
@@ -51,6 +54,8 @@ class Log {
   bool echo_ = true;
   bool capture_ = false;
   std::vector<LogLine> captured_;
+  static constexpr std::size_t kUnheardLimit = 100;
+  std::vector<LogLine> unheard_;
 };
 
 }  // namespace engine

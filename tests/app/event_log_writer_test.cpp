@@ -40,8 +40,9 @@ TEST(EventLogWriterTest, TextIsKeptAsUtf8AndBytesThatAreNotBecomeReplacementChar
   }
 }
 
-// A warning logged on the game's thread carries the moment it was logged; one from a worker
-// carries the time of the last line the game's thread wrote.
+// A warning logged before the event log was attached comes first; one logged on the game's
+// thread carries the moment it was logged; one from a worker carries the time of the last line
+// the game's thread wrote.
 TEST(EventLogWriterTest, LogLinesCarryTheTimeTheyWereLoggedAt) {
   engine::testing::Harness h;
   h.log().SetEcho(false);
@@ -49,6 +50,7 @@ TEST(EventLogWriterTest, LogLinesCarryTheTimeTheyWereLoggedAt) {
                     ("quibzy-events-" +
                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".jsonl");
   {
+    h.log().Warning("before the log was attached");
     std::string error;
     auto writer = EventLogWriter::Open(file, h.engine(), &error);
     ASSERT_NE(writer, nullptr) << error;
@@ -63,10 +65,12 @@ TEST(EventLogWriterTest, LogLinesCarryTheTimeTheyWereLoggedAt) {
   for (std::string line; std::getline(in, line);)
     lines.push_back(nlohmann::json::parse(line));
   std::filesystem::remove(file);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0]["frame"], 60);
-  EXPECT_NEAR(lines[0]["t"].get<double>(), 1.0, 1e-6);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["text"], "before the log was attached");
+  EXPECT_EQ(lines[0]["frame"], 0);
   EXPECT_EQ(lines[1]["frame"], 60);
+  EXPECT_NEAR(lines[1]["t"].get<double>(), 1.0, 1e-6);
+  EXPECT_EQ(lines[2]["frame"], 60);
 }
 
 }  // namespace

@@ -124,5 +124,23 @@ TEST_F(LogTest, LinesFromManyThreadsStayWholeAndInOrderPerThread) {
   }
 }
 
+// Warnings and errors that no sink heard are kept (up to 100) for a sink added later; info
+// lines and lines a sink heard are not.
+TEST(LogUnheardTest, KeepsWarningsWrittenBeforeAnySinkUpToALimit) {
+  Log log;
+  log.SetEcho(false);
+  log.Info("starting");
+  log.Warning("store damaged");
+  log.Error("no font");
+  const int sink = log.AddSink([](const LogLine&) {});
+  log.Warning("heard");
+  log.RemoveSink(sink);
+  EXPECT_EQ(log.UnheardWarnings(), (std::vector<LogLine>{{LogLevel::kWarning, "store damaged"},
+                                                         {LogLevel::kError, "no font"}}));
+  for (int i = 0; i < 200; ++i)
+    log.Warning("again");
+  EXPECT_EQ(log.UnheardWarnings().size(), 100u);
+}
+
 }  // namespace
 }  // namespace engine
