@@ -17,76 +17,71 @@ using nlohmann::json;
 
 enum class Goal { kAtMost, kAtLeast, kReport };
 
+// Where a row's figure comes from: the run's time in the row's unit, the time per item in
+// nanoseconds (from items per second), or a counter the benchmark set, as it is.
+enum class Source { kTime, kPerItem, kCounter };
+
 struct Row {
   const char* benchmark;  // the run's name
   const char* path;       // what it measures, in words
   const char* unit;
-  // The figure in `unit`, from the run's record.
-  double (*figure)(const json& run);
+  Source source;
   Goal goal;
   double target;
+  const char* counter = nullptr;  // for Source::kCounter
 };
 
-double TimeIn(const json& run, double per_second) {
-  const std::map<std::string, double> unit_seconds = {
+double Seconds(const std::string& unit) {
+  const std::map<std::string, double> seconds = {
       {"ns", 1e-9}, {"us", 1e-6}, {"ms", 1e-3}, {"s", 1.0}};
-  const double seconds = run.at("real_time").get<double>() *
-                         unit_seconds.at(run.value("time_unit", std::string("ns")));
-  return seconds * per_second;
+  return seconds.at(unit);
 }
-double NanosecondsPerItem(const json& run) {
-  return 1e9 / run.at("items_per_second").get<double>();
-}
-double Microseconds(const json& run) {
-  return TimeIn(run, 1e6);
-}
-double Milliseconds(const json& run) {
-  return TimeIn(run, 1e3);
-}
-double Nanoseconds(const json& run) {
-  return TimeIn(run, 1e9);
-}
-double Allocations(const json& run) {
-  return run.at("allocations_per_start").get<double>();
-}
-double TimesRealTime(const json& run) {
-  return run.at("times_real_time").get<double>();
-}
-double PeakMegabytes(const json& run) {
-  return run.at("peak_MB").get<double>();
+
+double Figure(const Row& row, const json& run) {
+  switch (row.source) {
+    case Source::kTime:
+      return run.at("real_time").get<double>() *
+             Seconds(run.value("time_unit", std::string("ns"))) / Seconds(row.unit);
+    case Source::kPerItem:
+      return 1e9 / run.at("items_per_second").get<double>();
+    case Source::kCounter:
+      return run.at(row.counter).get<double>();
+  }
+  return 0;
 }
 
 const Row kRows[] = {
-    {"BM_TweenAdvance/1000", "tweens: 1 000 live, per tween", "ns", NanosecondsPerItem,
+    {"BM_TweenAdvance/1000", "tweens: 1 000 live, per tween", "ns", Source::kPerItem, Goal::kAtMost,
+     10},
+    {"BM_TweenAdvance/10000", "tweens: 10 000 live, per tween", "ns", Source::kPerItem,
      Goal::kAtMost, 10},
-    {"BM_TweenAdvance/10000", "tweens: 10 000 live, per tween", "ns", NanosecondsPerItem,
+    {"BM_TweenAdvance/100000", "tweens: 100 000 live, per tween", "ns", Source::kPerItem,
      Goal::kAtMost, 10},
-    {"BM_TweenAdvance/100000", "tweens: 100 000 live, per tween", "ns", NanosecondsPerItem,
-     Goal::kAtMost, 10},
-    {"BM_TweenStartAllocations", "tweens: allocations per start after warm-up", "", Allocations,
-     Goal::kAtMost, 0},
-    {"BM_RoutineResume/10000", "routines: 10 000 waiting, per resume", "ns", NanosecondsPerItem,
+    {"BM_TweenStartAllocations", "tweens: allocations per start after warm-up", "",
+     Source::kCounter, Goal::kAtMost, 0, "allocations_per_start"},
+    {"BM_RoutineResume/10000", "routines: 10 000 waiting, per resume", "ns", Source::kPerItem,
      Goal::kAtMost, 50},
-    {"BM_RoutineStartAndStopByName", "routines: start and stop by name", "ns", Nanoseconds,
+    {"BM_RoutineStartAndStopByName", "routines: start and stop by name", "ns", Source::kTime,
      Goal::kReport, 0},
-    {"BM_FrameWithAntsAndConfetti", "frame update, worst load", "us", Microseconds, Goal::kAtMost,
+    {"BM_FrameWithAntsAndConfetti", "frame update, worst load", "us", Source::kTime, Goal::kAtMost,
      1000},
-    {"BM_DrawOpenGL/540", "frame drawing, OpenGL, 540 x 960", "ms", Milliseconds, Goal::kAtMost, 8},
-    {"BM_DrawOpenGL/1080", "frame drawing, OpenGL, 1080 x 1920", "ms", Milliseconds, Goal::kReport,
+    {"BM_DrawOpenGL/540", "frame drawing, OpenGL, 540 x 960", "ms", Source::kTime, Goal::kAtMost,
+     8},
+    {"BM_DrawOpenGL/1080", "frame drawing, OpenGL, 1080 x 1920", "ms", Source::kTime, Goal::kReport,
      0},
-    {"BM_DrawSoftware/540", "frame drawing, software, 540 x 960", "ms", Milliseconds, Goal::kReport,
-     0},
-    {"BM_DrawSoftware/1080", "frame drawing, software, 1080 x 1920", "ms", Milliseconds,
+    {"BM_DrawSoftware/540", "frame drawing, software, 540 x 960", "ms", Source::kTime,
      Goal::kReport, 0},
-    {"BM_PressAgainstAnts/200", "tap against 200 ants", "us", Microseconds, Goal::kAtMost, 20},
-    {"BM_WholeTimedGame", "whole timed game, headless", "x real time", TimesRealTime,
-     Goal::kAtLeast, 500},
-    {"BM_StartUpCold", "start-up to first frame, empty cache", "ms", Milliseconds, Goal::kAtMost,
+    {"BM_DrawSoftware/1080", "frame drawing, software, 1080 x 1920", "ms", Source::kTime,
+     Goal::kReport, 0},
+    {"BM_PressAgainstAnts/200", "tap against 200 ants", "us", Source::kTime, Goal::kAtMost, 20},
+    {"BM_WholeTimedGame", "whole timed game, headless", "x real time", Source::kCounter,
+     Goal::kAtLeast, 500, "times_real_time"},
+    {"BM_StartUpCold", "start-up to first frame, empty cache", "ms", Source::kTime, Goal::kAtMost,
      400},
-    {"BM_StartUpWarm", "start-up to first frame, warm cache", "ms", Milliseconds, Goal::kAtMost,
+    {"BM_StartUpWarm", "start-up to first frame, warm cache", "ms", Source::kTime, Goal::kAtMost,
      400},
-    {"BM_PeakMemoryFullRound", "peak memory, full round at 540 x 960", "MB", PeakMegabytes,
-     Goal::kAtMost, 150},
+    {"BM_PeakMemoryFullRound", "peak memory, full round at 540 x 960", "MB", Source::kCounter,
+     Goal::kAtMost, 150, "peak_MB"},
 };
 
 // The benchmark's name without what Google Benchmark appends for fixed iterations and timing.
@@ -143,7 +138,7 @@ int main(int argc, char** argv) {
     if (it != runs.end()) {
       double value = 0;
       try {
-        value = row.figure(it->second);
+        value = Figure(row, it->second);
       } catch (const json::exception&) {
         value = -1;
       }

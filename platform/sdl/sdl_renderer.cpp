@@ -80,16 +80,16 @@ void SdlRenderer::FitToOutput() {
   output_ = {static_cast<float>(out.x), static_cast<float>(out.y)};
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture>& texture) {
+SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
+    const std::shared_ptr<const engine::Texture>& texture) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0)
     return nullptr;
   CachedTexture& entry = textures_[texture.get()];
   if (entry.texture && !entry.source.expired() && entry.version == texture->version()) {
-    return entry.texture.get();
+    return &entry;
   }
   const bool rgb = texture->format() == engine::PixelFormat::kRgb24;
   const Uint32 format = rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ABGR8888;
-  texture_looks_.erase(entry.texture.get());
   entry.texture.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC,
                                         texture->width(), texture->height()));
   if (!entry.texture) {
@@ -102,13 +102,15 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const engine::Texture
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   // Sampled plainly until it is drawn at another size or turned (see DrawQuad).
   SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeNearest);
-  texture_looks_[entry.texture.get()] = {texture->width(), texture->height(),
-                                         engine::EveryAlphaIs(*texture, 255), false};
+  entry.width = texture->width();
+  entry.height = texture->height();
+  entry.opaque = engine::EveryAlphaIs(*texture, 255);
+  entry.smooth = false;
   // Art made on demand can be made again, so only the renderer's copy is kept.
   texture->ReleasePixels();
   entry.source = texture;
   entry.version = texture->version();
-  return entry.texture.get();
+  return &entry;
 }
 
 void SdlRenderer::Render(const engine::Scene& scene) {
@@ -120,12 +122,7 @@ void SdlRenderer::Render(const engine::Scene& scene) {
   FlushBatch();
   text_.EndFrame();
   if (++frames_ % 300 == 0) {
-    std::erase_if(textures_, [this](const auto& e) {
-      if (!e.second.source.expired())
-        return false;
-      texture_looks_.erase(e.second.texture.get());
-      return true;
-    });
+    std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
   }
 }
 
@@ -153,7 +150,8 @@ void SdlRenderer::DrawNode(const engine::GameObject& object, float alpha) {
 }
 
 void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
-                           SDL_Texture* texture, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color) {
+                           SDL_Texture* texture, CachedTexture* cached, SDL_FPoint uv0,
+                           SDL_FPoint uv1, SDL_Color color) {
   const engine::Affine& m = node.transform().localToWorld();
   const float screen_h = static_cast<float>(screen_.height());
   // World space has y up; the target has y down. Dropping z projects 3D turns orthographically.
@@ -173,15 +171,14 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
   // An opaque picture drawn without transparency needs no blending, which halves the cost of a
   // full-screen background there.
   bool opaque = false;
-  if (auto it = texture != nullptr ? texture_looks_.find(texture) : texture_looks_.end();
-      it != texture_looks_.end()) {
-    TextureLook& look = it->second;
-    if (!look.smooth && !CoversTexelForPixel(quad, (uv1.x - uv0.x) * static_cast<float>(look.width),
-                                             (uv1.y - uv0.y) * static_cast<float>(look.height))) {
-      look.smooth = true;
+  if (cached != nullptr) {
+    if (!cached->smooth &&
+        !CoversTexelForPixel(quad, (uv1.x - uv0.x) * static_cast<float>(cached->width),
+                             (uv1.y - uv0.y) * static_cast<float>(cached->height))) {
+      cached->smooth = true;
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    opaque = look.opaque && color.a == 255;
+    opaque = cached->opaque && color.a == 255;
   }
   // Quads in a row that share a texture go to SDL as one call: a confetti burst or a crowd of
   // ants is then a handful of draw calls instead of thousands.
@@ -215,11 +212,11 @@ void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {
   float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
   float x1 = x0 + size.x, y1 = y0 + size.y;
   SDL_FPoint uv0{0, 0}, uv1{1, 1};
-  SDL_Texture* texture = nullptr;
+  CachedTexture* cached = nullptr;
   if (image.sprite) {
     const engine::Sprite& sprite = *image.sprite;
-    texture = TextureFor(sprite.texture);
-    if (texture == nullptr)
+    cached = TextureFor(sprite.texture);
+    if (cached == nullptr)
       return;
     if (sprite.width > 0 && sprite.height > 0) {
       const float tw = static_cast<float>(sprite.texture->width());
@@ -241,19 +238,20 @@ void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {
       uv1.x = uv0.x + (uv1.x - uv0.x) * f;
     }
   }
-  DrawQuad(image.gameObject(), x0, y0, x1, y1, texture, uv0, uv1, Tint(image.color, alpha));
+  DrawQuad(image.gameObject(), x0, y0, x1, y1, cached ? cached->texture.get() : nullptr, cached,
+           uv0, uv1, Tint(image.color, alpha));
 }
 
 void SdlRenderer::DrawRawImage(const engine::RawImage& image, float alpha) {
-  SDL_Texture* texture = TextureFor(image.texture);
-  if (texture == nullptr)
+  CachedTexture* cached = TextureFor(image.texture);
+  if (cached == nullptr)
     return;
   const engine::Transform& t = image.transform();
   const engine::Vec2 size = t.size();
   const engine::Vec2 pivot = t.pivot();
   const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
-  DrawQuad(image.gameObject(), x0, y0, x0 + size.x, y0 + size.y, texture, {0, 0}, {1, 1},
-           Tint(image.color, alpha));
+  DrawQuad(image.gameObject(), x0, y0, x0 + size.x, y0 + size.y, cached->texture.get(), cached,
+           {0, 0}, {1, 1}, Tint(image.color, alpha));
 }
 
 void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
@@ -277,7 +275,7 @@ void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
   const int column = a % 3, row = a / 3;  // upper, middle, lower
   const float x0 = column == 0 ? left : column == 1 ? left + (size.x - w) / 2 : left + size.x - w;
   const float y0 = row == 0 ? bottom + size.y - h : row == 1 ? bottom + (size.y - h) / 2 : bottom;
-  DrawQuad(label.gameObject(), x0, y0, x0 + w, y0 + h, rendered->texture, {0, 0}, {1, 1},
+  DrawQuad(label.gameObject(), x0, y0, x0 + w, y0 + h, rendered->texture, nullptr, {0, 0}, {1, 1},
            Tint(label.color, alpha));
 }
 

@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -53,17 +52,24 @@ class SdlRenderer : public engine::Renderer {
     std::weak_ptr<const engine::Texture> source;
     std::uint64_t version;
     TextureHandle texture;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;  // every pixel fully opaque
+    bool smooth = false;  // drawn scaled or turned at least once: sampled smoothly
   };
-  SDL_Texture* TextureFor(const std::shared_ptr<const engine::Texture>& texture);
+  // The renderer's copy of a texture, made or remade when needed; null when it cannot be made.
+  CachedTexture* TextureFor(const std::shared_ptr<const engine::Texture>& texture);
   // Letterboxes the logical screen into the target: one scale and a centring offset.
   void FitToOutput();
   void DrawNode(const engine::GameObject& object, float alpha);
   void DrawImage(const engine::Image& image, float alpha);
   void DrawRawImage(const engine::RawImage& image, float alpha);
   void DrawLabel(const engine::TextLabel& label, float alpha);
-  // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates.
+  // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates. `cached` is
+  // the texture's entry when it is one of ours (labels' textures are the text renderer's).
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
-                SDL_Texture* texture, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+                SDL_Texture* texture, CachedTexture* cached, SDL_FPoint uv0, SDL_FPoint uv1,
+                SDL_Color color);
   // Hands the quads queued so far to SDL.
   void FlushBatch();
 
@@ -77,13 +83,6 @@ class SdlRenderer : public engine::Renderer {
   std::vector<int> batch_indices_;
   SDL_Texture* batch_texture_ = nullptr;
   bool batch_opaque_ = false;
-  struct TextureLook {
-    int width;
-    int height;
-    bool opaque;  // every pixel fully opaque
-    bool smooth;  // drawn scaled or turned at least once: sampled smoothly
-  };
-  std::unordered_map<SDL_Texture*, TextureLook> texture_looks_;
   long long frames_ = 0;
   float scale_ = 1.0f;
   float left_ = 0.0f;

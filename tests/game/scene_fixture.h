@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/gameplay/base_game_play.h"
-#include "game/presentation/audio_manager.h"
 #include "game/scene/game_scene.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/testing/harness.h"
+#include "tests/game/sound_probe.h"
 
 class GameSceneTest : public ::testing::Test {
  protected:
@@ -74,21 +74,9 @@ class GameSceneTest : public ::testing::Test {
     return modes;
   }
   Korvel::PanelController& Controller() { return *Korvel::PanelController::Instance(); }
-  std::optional<std::string> Music() {
-    const Sound* music = AudioManager::Instance()->music();
-    if (music == nullptr)
-      return std::nullopt;
-    return music->name;
-  }
+  std::optional<std::string> Music() { return PlayingMusic(); }
   // Sounds asked for since the last ClearEvents, by name.
-  std::vector<std::string> SoundsPlayed() const {
-    std::vector<std::string> names;
-    for (const auto& e : h.EventsNamed("sound")) {
-      if (e.Field("op").starts_with("Play"))
-        names.push_back(e.Field("name"));
-    }
-    return names;
-  }
+  std::vector<std::string> SoundsPlayed() const { return SoundsPlayedIn(h); }
 
   engine::testing::Harness h;
   SceneAssets assets;

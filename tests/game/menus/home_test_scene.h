@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "game/menus/home_panel.h"
-#include "game/presentation/audio_manager.h"
 #include "game/scene/front_panels.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/button.h"
 #include "platform/testing/harness.h"
+#include "tests/game/sound_probe.h"
 
 class FrontSceneTest : public ::testing::Test {
  protected:
@@ -62,17 +62,9 @@ class FrontSceneTest : public ::testing::Test {
     In(panel, name).GetComponent<engine::Button>()->Click();
   }
   HomePanel& Home() { return *Named("HomePanel").GetComponent<HomePanel>(); }
-  std::optional<std::string> Music() {
-    const Sound* music = AudioManager::Instance()->music();
-    return music != nullptr ? std::optional<std::string>(music->name) : std::nullopt;
-  }
+  std::optional<std::string> Music() { return PlayingMusic(); }
   std::vector<std::string> SoundsPlayed(std::string_view op_prefix = "Play") const {
-    std::vector<std::string> names;
-    for (const auto& e : h.EventsNamed("sound")) {
-      if (e.Field("op").starts_with(op_prefix))
-        names.push_back(e.Field("name"));
-    }
-    return names;
+    return SoundsPlayedIn(h, op_prefix);
   }
   const std::vector<std::string>& Opened() {
     return static_cast<engine::RecordingUrlOpener&>(h.engine().application().urlOpener()).opened();

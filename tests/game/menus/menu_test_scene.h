@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "game/menus/select_elements.h"
-#include "game/presentation/audio_manager.h"
 #include "game/scene/menu_panels.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/image.h"
 #include "platform/testing/harness.h"
+#include "tests/game/sound_probe.h"
 
 class MenuSceneTest : public ::testing::Test {
  protected:
@@ -91,18 +91,8 @@ class MenuSceneTest : public ::testing::Test {
     return store.HasKey(key) ? std::optional<int>(store.GetInt(key)) : std::nullopt;
   }
   void Store(const std::string& key, int value) { h.engine().store().SetInt(key, value); }
-  std::optional<std::string> Music() {
-    const Sound* music = AudioManager::Instance()->music();
-    return music != nullptr ? std::optional<std::string>(music->name) : std::nullopt;
-  }
-  std::vector<std::string> SoundsPlayed() const {
-    std::vector<std::string> names;
-    for (const auto& e : h.EventsNamed("sound")) {
-      if (e.Field("op").starts_with("Play"))
-        names.push_back(e.Field("name"));
-    }
-    return names;
-  }
+  std::optional<std::string> Music() { return PlayingMusic(); }
+  std::vector<std::string> SoundsPlayed() const { return SoundsPlayedIn(h); }
 
   engine::testing::Harness h;
   SceneAssets assets;
