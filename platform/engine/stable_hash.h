@@ -6,8 +6,10 @@
 
 namespace engine {
 
-inline std::uint64_t StableHash(std::string_view text) {
-  std::uint64_t h = 1469598103934665603ull;
+// `start` chains hashes: StableHash(b, StableHash(a)) is the hash of a followed by b.
+inline std::uint64_t StableHash(std::string_view text,
+                                std::uint64_t start = 1469598103934665603ull) {
+  std::uint64_t h = start;
   for (const unsigned char c : text) {
     h ^= c;
     h *= 1099511628211ull;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -243,17 +244,16 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
   const bool defer = !checked_list.empty();
   CheckedDrawings checked(checked_list);
   std::vector<std::uint64_t> keys(jobs.size());
-  std::vector<bool> deferred(jobs.size(), false);
+  // For each job rasterised now, where its result lands; the others wait to be drawn.
+  std::vector<std::optional<std::size_t>> checked_at(jobs.size());
   std::vector<Job> to_check;
-  std::vector<std::size_t> checked_index(jobs.size(), 0);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     keys[i] = CheckedDrawings::KeyOf(jobs[i].svg);
     const bool fits = jobs[i].width <= kMaxRasterSide && jobs[i].height <= kMaxRasterSide;
-    deferred[i] = defer && fits && checked.Contains(keys[i]);
-    if (!deferred[i]) {
-      checked_index[i] = to_check.size();
-      to_check.push_back(defer && fits ? CheckJob(jobs[i]) : jobs[i]);
-    }
+    if (defer && fits && checked.Contains(keys[i]))
+      continue;
+    checked_at[i] = to_check.size();
+    to_check.push_back(defer && fits ? CheckJob(jobs[i]) : jobs[i]);
   }
   const int thread_count = ThreadCount(threads, to_check.size());
   const auto start = std::chrono::steady_clock::now();
@@ -264,12 +264,8 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const ArtEntry& entry = *jobs[i].entry;
     std::shared_ptr<const engine::Texture> texture;
-    if (deferred[i]) {
-      texture = DeferredRaster(std::move(jobs[i].svg), jobs[i].width, jobs[i].height,
-                               entry.name + ": " + entry.file.string(), log);
-      ++art.deferredCount;
-    } else {
-      Result& result = results[checked_index[i]];
+    if (checked_at[i]) {
+      Result& result = results[*checked_at[i]];
       if (auto* error = std::get_if<std::string>(&result)) {
         faults.Add(entry, *error);
         continue;
@@ -279,14 +275,15 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
         continue;
       }
       checked.Add(keys[i]);
-      if (defer) {
-        texture = DeferredRaster(std::move(jobs[i].svg), jobs[i].width, jobs[i].height,
-                                 entry.name + ": " + entry.file.string(), log);
-        ++art.deferredCount;
-      } else {
+      if (!defer) {
         texture =
             std::make_shared<const engine::Texture>(std::move(std::get<engine::Texture>(result)));
       }
+    }
+    if (!texture) {
+      texture = DeferredRaster(std::move(jobs[i].svg), jobs[i].width, jobs[i].height,
+                               entry.name + ": " + entry.file.string(), log);
+      ++art.deferredCount;
     }
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = entry.name;

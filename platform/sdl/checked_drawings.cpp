@@ -37,7 +37,7 @@ CheckedDrawings::CheckedDrawings(std::filesystem::path file) : file_(std::move(f
 }
 
 std::uint64_t CheckedDrawings::KeyOf(std::string_view svg_text) {
-  return engine::StableHash(std::string(kRasteriserVersion) + std::string(svg_text));
+  return engine::StableHash(svg_text, engine::StableHash(kRasteriserVersion));
 }
 
 void CheckedDrawings::Add(std::uint64_t key) {
