@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ComboCase{"AllAntsInOneTick", 0, 1500, 0, 1, 2000, "Super Combo"},
                       ComboCase{"SuperComboReplacesComboInOneTick", 1, 1600, 2400, 1, 3000,
                                 "Super Combo"},
-                      ComboCase{"BelowTheThresholds", 0, 1499, 1999, 2, 0, nullptr}),
+                      ComboCase{"BelowTheThresholds", 0, 1499, 1999, 2, 0, nullptr},
+                      ComboCase{"ExactlyTheSmallAntThreshold", 0, 0, 2000, 2, 1000, "Combo"},
+                      ComboCase{"ExactlyTheAllAntThreshold", 0, 1500, 0, 1, 2000, "Super Combo"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TimeModeTest, BonusClockThresholdsFallToTenThousand) {

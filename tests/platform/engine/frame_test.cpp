@@ -130,6 +130,41 @@ TEST(FrameOrderTest, StepsRunInTheDocumentedOrder) {
                                                "render, victim gone", "end of frame", "present"}));
 }
 
+// Destroys one object when its routine resumes, in the routines' step of the frame.
+class DestroyingRoutine : public Component {
+ public:
+  Routine Run(GameObject* doomed) {
+    co_await WaitSeconds{0.0};
+    Engine::Current().scene().Destroy(*doomed);
+  }
+};
+
+// Notes in the journal when its object is freed.
+class Tombstone : public Component {
+ public:
+  explicit Tombstone(std::vector<std::string>& journal) : journal_(journal) {}
+  ~Tombstone() override { journal_.push_back("victim freed"); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+// A destroy asked for by a routine is applied after the routines and before the drawing of the
+// same frame: the object is freed between the two.
+TEST(FrameOrderTest, ADestroyFromAResumedRoutineIsAppliedBeforeThatFramesDrawing) {
+  std::vector<std::string> journal;
+  const Scene* rendered = nullptr;
+  Engine engine({.fixedStep = 1.0 / 60, .echoLog = false},
+                std::make_unique<SpyRenderer>(journal, rendered));
+  GameObject& victim = engine.scene().CreateObject("victim");
+  victim.AddComponent<Tombstone>(journal);
+  auto& routine = engine.scene().CreateObject("killer").AddComponent<DestroyingRoutine>();
+  engine.Start();
+  routine.StartRoutine("Run", routine.Run(&victim));
+  engine.Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"victim freed", "render, victim gone", "present"}));
+}
+
 TEST(MainThreadQueueTest, WorkPostedFromAnotherThreadRunsAtTheStartOfAFrame) {
   Harness h;
   h.Start();
