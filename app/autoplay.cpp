@@ -48,7 +48,7 @@ std::vector<Autoplay::Target> Autoplay::FindTargets(engine::Engine& engine) cons
     if (!object.activeSelf())
       return false;
     if (const auto* ant = object.GetComponent<BaseAnts>();
-        ant != nullptr && ant->currentAntState == AntState::kAntWalking && ant->_Health() > 0) {
+        ant != nullptr && ant->currentAntState == AntState::kAntWalking && ant->Health_() > 0) {
       const engine::Vec2 p = object.transform().position().xy();
       if (OnScreen(p, screen))
         targets.push_back({ant, p, true});

@@ -139,10 +139,10 @@ AntTapSummary BaseAnts::HandleCollisionEvent(engine::Vec2 touchPos) {
   _health -= 1.0f;
   const bool killed = _health <= 0.0f;
   if (killed) {
-    int points = _Points();
+    int points = Points_();
     if (_type == AntType::BIG_ANTS)
       points *= static_cast<int>(lives_);
-    _Points(points);
+    Points_(points);
     AntKilled();
   }
   PlayTappedSound();
@@ -167,7 +167,7 @@ void BaseAnts::AntKilled() {
 }
 
 std::string BaseAnts::GetMessage() const {
-  return "+" + std::to_string(_Points());
+  return "+" + std::to_string(Points_());
 }
 
 void BaseAnts::OnKilled() {

@@ -85,18 +85,18 @@ class BaseAnts : public engine::Component {
   void MenuDestinationBaseAction();
 
   // Statistics.
-  float _Lives() const { return lives_; }
-  void _Lives(float v) { lives_ = v; }
-  float _Health() const { return _health; }
-  void _Health(float v) { _health = v; }
-  float _Speed() const { return _speed; }
-  void _Speed(float v) { _speed = v; }
-  float _Damage() const { return _damage; }
-  void _Damage(float v) { _damage = v; }
-  virtual int _Points() const { return _points; }
-  virtual void _Points(int v) { _points = v; }
-  AntType _Type() const { return _type; }
-  void _Type(AntType v) { _type = v; }
+  float Lives_() const { return lives_; }
+  void Lives_(float v) { lives_ = v; }
+  float Health_() const { return _health; }
+  void Health_(float v) { _health = v; }
+  float Speed_() const { return _speed; }
+  void Speed_(float v) { _speed = v; }
+  float Damage_() const { return _damage; }
+  void Damage_(float v) { _damage = v; }
+  virtual int Points_() const { return _points; }
+  virtual void Points_(int v) { _points = v; }
+  AntType Type_() const { return _type; }
+  void Type_(AntType v) { _type = v; }
   int actionPeriod() const { return actionPeriodIndex; }
   // Which pictures the ant wears: "normal", "kids" or "alternative".
   const char* look() const { return look_; }

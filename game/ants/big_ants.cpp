@@ -23,12 +23,12 @@ engine::GameObject& BigAnts::Create() {
 void BigAnts::Initialize() {
   InitiWithImage("big_ant_1");
   deathAnimName = "big_ant_4";
-  _Speed(GlobalVariable::normalAntSpeed * kSpeedMultiple);
-  _Lives(kLivesAndHealth);
-  _Health(kLivesAndHealth);
-  _Damage(1.0f);
-  _Points(kPoints);
-  _Type(AntType::BIG_ANTS);
+  Speed_(GlobalVariable::normalAntSpeed * kSpeedMultiple);
+  Lives_(kLivesAndHealth);
+  Health_(kLivesAndHealth);
+  Damage_(1.0f);
+  Points_(kPoints);
+  Type_(AntType::BIG_ANTS);
   LoadAnimation();
   PlayRunAnimation();
 }

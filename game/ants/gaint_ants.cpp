@@ -56,12 +56,12 @@ void GaintAnts::Initialize(AntMode antMode) {
         std::vector<std::string>{"giant_ant_1", "giant_ant_2", "giant_ant_3", "giant_ant_4"});
   }
   const float lives = kids ? kKidsLives : kNormalLives;
-  _Lives(lives);
-  _Health(lives);
-  _Points(kids ? kKidsPoints : kNormalPoints);
-  _Damage(1.0f);
-  _Type(AntType::GIANT_ANTS);
-  _Speed(GlobalVariable::normalAntSpeed * kSpeedMultiple);
+  Lives_(lives);
+  Health_(lives);
+  Points_(kids ? kKidsPoints : kNormalPoints);
+  Damage_(1.0f);
+  Type_(AntType::GIANT_ANTS);
+  Speed_(GlobalVariable::normalAntSpeed * kSpeedMultiple);
   LoadAnimation();
   PlayRunAnimation();
 }
@@ -108,22 +108,22 @@ AntTapSummary GaintAnts::HandleCollisionEvent(engine::Vec2 touchPos) {
     }
     tapCount = 0;
   }
-  _Health(_Health() - 1.0f);
-  if (_Health() <= 0.0f) {
+  Health_(Health_() - 1.0f);
+  if (Health_() <= 0.0f) {
     AntKilled();
     PlayTappedSound();
     return AntTapSummary(true, true, AntType::GIANT_ANTS);
   }
   currentStateOfAnt = AntState::kAntHitted;
   if (engine::Image* bar = progressBar_.get())
-    bar->fillAmount = _Health() / _Lives();
+    bar->fillAmount = Health_() / Lives_();
   Anthurted();
   PlayTappedSound();
   return AntTapSummary(true, false, AntType::GIANT_ANTS);
 }
 
 std::string GaintAnts::GetMessage() const {
-  if (_Health() <= 0.0f)
+  if (Health_() <= 0.0f)
     return "SMASH";
   return BaseAnts::GetMessage();
 }

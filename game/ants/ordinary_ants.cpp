@@ -82,12 +82,12 @@ void OrdinaryAnts::Initialize(AntMode antMode) {
   const bool kids = antMode == AntMode::Kid;
   SetLook(kids ? "kids" : "normal");
   ShowLook(kids ? kind_.kids : kind_.normal);
-  _Speed(GlobalVariable::normalAntSpeed * (kids ? kKidsSpeedMultiple : 1.0f));
-  _Lives(1.0f);
-  _Health(1.0f);
-  _Damage(1.0f);
-  _Points(kids ? kind_.kidsPoints : kind_.normalPoints);
-  _Type(kind_.type);
+  Speed_(GlobalVariable::normalAntSpeed * (kids ? kKidsSpeedMultiple : 1.0f));
+  Lives_(1.0f);
+  Health_(1.0f);
+  Damage_(1.0f);
+  Points_(kids ? kind_.kidsPoints : kind_.normalPoints);
+  Type_(kind_.type);
   LoadAnimation();
   PlayRunAnimation();
 }

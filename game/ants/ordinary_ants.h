@@ -39,7 +39,7 @@ class OrdinaryAnts : public BaseAnts {
     engine::GameObject& object = CreateBasicAnt();
     OrdinaryAnts& ant = object.AddComponent<Kind>();
     ant.Initialize(antMode);
-    object.SetName(std::string(EnumName(ant._Type())));
+    object.SetName(std::string(EnumName(ant.Type_())));
     return object;
   }
 

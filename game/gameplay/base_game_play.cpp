@@ -86,7 +86,7 @@ BaseAnts* BaseGamePlay::RandomAntGenerate(BaseAnts::AntCallback removeAfterBasel
 }
 
 void BaseGamePlay::CountHit(BaseAnts& ant, AntType type, int& sum) {
-  const int points = ant._Points();
+  const int points = ant.Points_();
   sum += points;
   totalNoOfPointsCollectedInOneSecByTappingAllAnts += points;
   if (type != AntType::BIG_ANTS && type != AntType::GIANT_ANTS) {
@@ -106,7 +106,7 @@ void BaseGamePlay::OnPointerPressed(const engine::PointerEvent& event) {
   for (const engine::Ref<engine::GameObject>& ref : ants) {
     engine::GameObject* object = ref.get();
     BaseAnts* ant = object != nullptr ? object->GetComponent<BaseAnts>() : nullptr;
-    if (ant == nullptr || ant->_Health() <= 0.0f)
+    if (ant == nullptr || ant->Health_() <= 0.0f)
       continue;
     const AntTapSummary summary = ant->HandleCollisionEvent(event.position);
     const engine::Vec2 at = object->transform().position().xy();

@@ -156,14 +156,14 @@ void FoodGamePlay::removeHomeAntAfterCrossBaselline(engine::GameObject& ant) {
     }
     const BaseAnts* eater = ant.GetComponent<BaseAnts>();
     // The kids mode takes one unit for every ant, and says so.
-    const float taken = rules_.eatsLives && eater != nullptr ? eater->_Lives() : 1.0f;
+    const float taken = rules_.eatsLives && eater != nullptr ? eater->Lives_() : 1.0f;
     health -= taken;
     const engine::Screen& screen = engine::Engine::Current().screen();
     DisplayMessage("-" + Whole(taken), MessageType::HealthDecrease,
                    {static_cast<float>(screen.width() / 2), 250.0f * ScaleFactor()});
     PlayOneShot("bite");
     if (GameEventsOn() && eater != nullptr) {
-      GameEvent("health_lost", {{"kind", std::string(EnumName(eater->_Type()))},
+      GameEvent("health_lost", {{"kind", std::string(EnumName(eater->Type_()))},
                                 {"amount", static_cast<double>(taken)},
                                 {"left", static_cast<double>(health)}});
     }

@@ -49,13 +49,13 @@ TEST_P(OrdinaryAntKindTest, HasItsStatisticsAndLookAndRuns) {
   engine::GameObject& object = c.create(c.mode);
   const BaseAnts& ant = *object.GetComponent<BaseAnts>();
   EXPECT_EQ(object.name(), EnumName(c.type));
-  EXPECT_EQ(ant._Type(), c.type);
-  EXPECT_EQ(ant._Points(), c.points);
+  EXPECT_EQ(ant.Type_(), c.type);
+  EXPECT_EQ(ant.Points_(), c.points);
   EXPECT_EQ(ant.GetMessage(), "+" + std::to_string(c.points));
-  EXPECT_EQ(ant._Speed(), c.speed);
-  EXPECT_EQ(ant._Health(), 1);
-  EXPECT_EQ(ant._Lives(), 1);
-  EXPECT_EQ(ant._Damage(), 1);
+  EXPECT_EQ(ant.Speed_(), c.speed);
+  EXPECT_EQ(ant.Health_(), 1);
+  EXPECT_EQ(ant.Lives_(), 1);
+  EXPECT_EQ(ant.Damage_(), 1);
   EXPECT_EQ(Shown(ant), c.first);
   EXPECT_EQ(ant.deathAnimName, c.death);
   EXPECT_EQ(*ant.runAnimationSeq, c.run);
@@ -191,7 +191,7 @@ class AntAlternativeLookTest : public AntScene, public ::testing::WithParamInter
 TEST_P(AntAlternativeLookTest, SwitchesPicturesAndKeepsRunning) {
   const LookCase& c = GetParam();
   BaseAnts& ant = Adopt<BaseAnts>(c.create(AntMode::Time));
-  const float speed = ant._Speed();
+  const float speed = ant.Speed_();
   ant.ChangeToKidAnt();
   EXPECT_EQ(Shown(ant), c.first);
   EXPECT_EQ(ant.deathAnimName, c.death);
@@ -201,7 +201,7 @@ TEST_P(AntAlternativeLookTest, SwitchesPicturesAndKeepsRunning) {
                           [](const auto& a) { return a.name == "run"; }),
             1)
       << "the run sequence is replaced, not added";
-  EXPECT_EQ(ant._Speed(), speed);
+  EXPECT_EQ(ant.Speed_(), speed);
   Frames(6);  // one frame time at the animation speed
   EXPECT_EQ(Shown(ant), c.run[1]);
   ant.OnKilled();
@@ -235,7 +235,7 @@ TEST_F(AntKindsTest, BigAntTakesThreeTapsWorth100And100And300) {
   engine::GameObject& object = BigAnts::Create();
   BaseAnts& ant = Adopt<BigAnts>(object);
   EXPECT_EQ(object.name(), "BIG_ANTS");
-  EXPECT_EQ(ant._Speed(), 800);
+  EXPECT_EQ(ant.Speed_(), 800);
   EXPECT_EQ(Shown(ant), "big_ant_1");
   EXPECT_EQ(RunFrames(ant), (Names{"big_ant_1", "big_ant_2", "big_ant_3"}));
   EXPECT_TRUE(ant.runAnimationSeq->empty());
@@ -250,11 +250,11 @@ TEST_F(AntKindsTest, BigAntTakesThreeTapsWorth100And100And300) {
     ASSERT_TRUE(tap.isTapped);
     EXPECT_EQ(tap.antType, AntType::BIG_ANTS);
     kills.push_back(tap.isKilled);
-    score += ant._Points();
+    score += ant.Points_();
   }
   EXPECT_EQ(kills, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(score, 500);
-  EXPECT_EQ(ant._Points(), 300);
+  EXPECT_EQ(ant.Points_(), 300);
   EXPECT_EQ(ant.GetMessage(), "+300");
   EXPECT_EQ(Voices("splat2"), 3);
   EXPECT_FALSE(ant.animator->isPlaying());
@@ -277,8 +277,8 @@ TEST_P(RandomAntTest, DrawsEachAllowedKindEvenly) {
   for (int i = 0; i < kDraws; ++i) {
     engine::GameObject& object = BaseAnts::GenerateRandomAnt(c.bigIncluded, c.mode);
     BaseAnts& ant = *object.GetComponent<BaseAnts>();
-    ASSERT_EQ(object.name(), EnumName(ant._Type()));
-    ++counts[ant._Type()];
+    ASSERT_EQ(object.name(), EnumName(ant.Type_()));
+    ++counts[ant.Type_()];
     kidsLooks += Shown(ant).starts_with("kids_ant_") ? 1 : 0;
     ant.RemoveAnt();
   }

@@ -99,9 +99,9 @@ class AntScene : public ::testing::Test {
     engine::GameObject& object = BaseAnts::CreateBasicAnt();
     BaseAnts& ant = object.AddComponent<BaseAnts>();
     ant.InitiWithImage("none");
-    ant._Speed(GlobalVariable::normalAntSpeed);
-    ant._Health(1);
-    ant._Lives(1);
+    ant.Speed_(GlobalVariable::normalAntSpeed);
+    ant.Health_(1);
+    ant.Lives_(1);
     if (underHolder)
       object.SetParent(holder);
     ant.SetNativeSize();

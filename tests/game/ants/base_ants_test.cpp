@@ -69,7 +69,7 @@ TEST_F(AntLifeTest, OnePressOverTwoAntsTapsEachWithItsOwnSound) {
     const AntTapSummary miss = ant->HandleCollisionEvent({900, 1500});
     EXPECT_FALSE(miss.isTapped);
     EXPECT_FALSE(miss.isKilled);
-    EXPECT_EQ(miss.antType, ant->_Type());
+    EXPECT_EQ(miss.antType, ant->Type_());
   }
   EXPECT_EQ(Voices("splat3") + Voices("splat2"), 0) << "a miss is silent";
 
@@ -78,8 +78,8 @@ TEST_F(AntLifeTest, OnePressOverTwoAntsTapsEachWithItsOwnSound) {
   EXPECT_TRUE(onRed.isTapped && onRed.isKilled);
   EXPECT_TRUE(onBig.isTapped);
   EXPECT_FALSE(onBig.isKilled);
-  EXPECT_EQ(red._Health(), 0);
-  EXPECT_EQ(big._Health(), 2);
+  EXPECT_EQ(red.Health_(), 0);
+  EXPECT_EQ(big.Health_(), 2);
   EXPECT_EQ(Voices("splat3"), 1);
   EXPECT_EQ(Voices("splat2"), 1);
 }

@@ -55,7 +55,7 @@ TEST_P(GiantAntFrontHalfTest, OnlyEveryThirdFrontPressCounts) {
     EXPECT_EQ(giant.TapCount(), tapCounts[i]) << "press " << i;
     if (counted[i])
       health -= 1;
-    EXPECT_EQ(giant._Health(), health);
+    EXPECT_EQ(giant.Health_(), health);
     EXPECT_FLOAT_EQ(giant.progressBar()->fillAmount, health / 10) << "press " << i;
     EXPECT_EQ(giant.currentStateOfAnt, AntState::kAntHitted) << "every press blinks";
     Frames(kBlinkFrames);
@@ -80,7 +80,7 @@ TEST_F(GiantAntTest, PressesDuringTheBlinkAreIgnoredAndSilent) {
   const AntTapSummary during = Press(giant, {0, 60});
   EXPECT_FALSE(during.isTapped);
   EXPECT_EQ(during.antType, AntType::GIANT_ANTS);
-  EXPECT_EQ(giant._Health(), 10);
+  EXPECT_EQ(giant.Health_(), 10);
   EXPECT_EQ(giant.TapCount(), 1);
   EXPECT_EQ(Voices("splat1"), 1);
 
@@ -113,8 +113,8 @@ TEST_P(GiantAntLookTest, DiesOnItsLastCountedPressWithSmash) {
   const GiantCase& c = GetParam();
   GaintAnts& giant = Giant(c.mode);
   EXPECT_EQ(giant.gameObject().name(), "GIANT_ANTS");
-  EXPECT_EQ(giant._Speed(), 1600);
-  EXPECT_EQ(giant._Lives(), c.lives);
+  EXPECT_EQ(giant.Speed_(), 1600);
+  EXPECT_EQ(giant.Lives_(), c.lives);
   EXPECT_EQ(SpriteName(*giant.gameObject().GetComponent<engine::Image>()), c.first);
   EXPECT_EQ(*giant.animator->current()->frames, c.run);
   giant.ChangeToKidAnt();
@@ -126,7 +126,7 @@ TEST_P(GiantAntLookTest, DiesOnItsLastCountedPressWithSmash) {
   for (int i = 1; i <= c.lives; ++i) {
     const AntTapSummary tap = Press(giant, {0, 60});
     ASSERT_TRUE(tap.isTapped);
-    score += giant._Points();
+    score += giant.Points_();
     EXPECT_EQ(tap.isKilled, i == c.lives);
     EXPECT_EQ(giant.GetMessage(), i == c.lives ? "SMASH" : "+" + std::to_string(c.points));
     if (!tap.isKilled)
