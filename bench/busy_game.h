@@ -3,6 +3,7 @@
 // share it.
 #pragma once
 
+#include "game/ants/ant_field.h"
 #include "game/ants/ordinary_ants.h"
 #include "game/gameplay/time_mode.h"
 #include "game/scene/game_scene.h"
@@ -29,12 +30,8 @@ struct BusyGame {
 
   void AddWalkingAnts(int count) {
     for (int i = 0; i < count; ++i) {
-      engine::GameObject& ant = RedAnts::Create(AntMode::Time);
-      ant.SetParent(mode->AllAntHolder.get());
-      BaseAnts& component = *ant.GetComponent<BaseAnts>();
-      component.SetNativeSize();
-      mode->allAnts.push_back(ant.ref());
-      component.SetPosAndGenerateMovement();
+      JoinField(RedAnts::Create(AntMode::Time), {.holder = mode->AllAntHolder.get()}, mode->allAnts)
+          .SetPosAndGenerateMovement();
     }
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/ants/gaint_ants.h"
 #include "game/gameplay/confetti.h"
 #include "game/gameplay/play_services.h"
 #include "game/menus/game_over_panel.h"
@@ -73,16 +74,22 @@ BaseAnts* BaseGamePlay::RandomAntGenerate(BaseAnts::AntCallback removeAfterBasel
                                           BaseAnts::AntCallback killedByWeapon, AntMode antMode,
                                           float baseLineHeight) {
   engine::GameObject& ant = BaseAnts::GenerateRandomAnt(antMode != AntMode::Kid, antMode);
-  if (engine::GameObject* holder = AllAntHolder.get())
-    ant.SetParent(holder);
-  BaseAnts* component = ant.GetComponent<BaseAnts>();
-  component->SetNativeSize();
-  component->removeAfterBaseLine = std::move(removeAfterBaseline);
-  component->killedByTap = std::move(killedByWeapon);
-  component->UpgradeBaseLine(baseLineHeight);
-  allAnts.push_back(ant.ref());
-  component->SetPosAndGenerateMovement();
-  return component;
+  BaseAnts& component = JoinField(ant,
+                                  {.holder = AllAntHolder.get(),
+                                   .removed = std::move(removeAfterBaseline),
+                                   .killed = std::move(killedByWeapon),
+                                   .baseLine = baseLineHeight},
+                                  allAnts);
+  component.SetPosAndGenerateMovement();
+  return &component;
+}
+
+AntField BaseGamePlay::Field() {
+  return {.holder = AllAntHolder.get(),
+          .removed = [this](engine::GameObject& ant) { removeHomeAntAfterCrossBaselline(ant); },
+          .killed = [this](engine::GameObject& ant) { KilledByTap(ant); },
+          .baseLine = FoodLine(),
+          .kidLook = spawning_.giantMode == AntMode::Kid};
 }
 
 void BaseGamePlay::CountHit(BaseAnts& ant, AntType type, int& sum) {
@@ -329,8 +336,70 @@ void BaseGamePlay::ResumeAllAntAction() {
   }
 }
 
-engine::Routine BaseGamePlay::GameUpdate(double) {
-  co_return;
+engine::Routine BaseGamePlay::GameUpdate(double callingTime) {
+  gameUpdateTime = callingTime;
+  co_await engine::WaitSeconds{callingTime};
+  StopRoutine(kGameUpdate);
+  StartRoutine(kGameUpdate, GameUpdate(callingTime));
+  if (activitySequence == AntActivitySequence::kNormalAntSequenceStarted) {
+    const SpawnPhase* phase = &spawning_.phases.back();
+    for (const SpawnPhase& p : spawning_.phases) {
+      if (gameTime > p.clockAbove) {
+        phase = &p;
+        break;
+      }
+    }
+    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * phase->speedStep;
+    AntField field = Field();
+    RandomAntGenerate(std::move(field.removed), std::move(field.killed), spawning_.antMode,
+                      field.baseLine);
+    StopRoutine(kGameUpdate);
+    StartRoutine(kGameUpdate, GameUpdate(phase->interval));
+  } else if (activitySequence == AntActivitySequence::kGaintAntSequenceStarted) {
+    SpawnGiantAnt();
+  }
+}
+
+void BaseGamePlay::SpawnGiantAnt() {
+  engine::GameObject& giant = GaintAnts::Create(spawning_.giantMode);
+  activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
+  JoinField(giant, Field(), allAnts).SetPosAndGenerateMovement();
+  bossInterval = NextBossInterval();
+  StopRoutine(kGameUpdate);
+  StartRoutine(kGameUpdate, GameUpdate(0.5));
+  StopRoutine(kGenerateBossAntsState);
+  StartRoutine(kGenerateBossAntsState, GenerateBossAntsState(1.0));
+}
+
+int BaseGamePlay::NextBossInterval() {
+  return spawning_.bossIntervalBase + play::RandomGenerator().Range(0, 10);
+}
+
+void BaseGamePlay::StartPlayRoutines() {
+  StartRoutine(kGameUpdate, GameUpdate(0.5));
+  StartRoutine(kGameTime, GameTime());
+  StartRoutine(kGenerateBossAntsState, GenerateBossAntsState(1.0));
+}
+
+void BaseGamePlay::GameResume() {
+  ResumeExtras();
+  currentStateOfGame = CurrentStateOfGame::kRunning;
+  ResumeAllAntAction();
+  StartRoutine(kGenerateBossAntsState, GenerateBossAntsState(1.0));
+  StartRoutine(kGameUpdate, GameUpdate(gameUpdateTime));
+  StartRoutine(kGameTime, GameTime());
+}
+
+void BaseGamePlay::UpdateScoreLabel(float pointsToIncrease) {
+  if (pointsToIncrease != 0.0f) {
+    ScoreUpdateDataWithAnimation(4, static_cast<int>(pointsToIncrease) / 4);
+    return;
+  }
+  HighScorePartyPopUp();
+  if (engine::TextLabel* label = textScore.get()) {
+    Tweens().Kill(label->transform());
+    label->text = std::to_string(totalPoint);
+  }
 }
 
 engine::Routine BaseGamePlay::GenerateBossAntsState(double callTime) {
@@ -338,11 +407,11 @@ engine::Routine BaseGamePlay::GenerateBossAntsState(double callTime) {
   if (--bossInterval <= 0) {
     GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * 0.2f;
     activitySequence = AntActivitySequence::kGaintAntSequenceStarted;
-    StopRoutine("GenerateBossAntsState");
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(1.5));
+    StopRoutine(kGenerateBossAntsState);
+    StopRoutine(kGameUpdate);
+    StartRoutine(kGameUpdate, GameUpdate(1.5));
   } else {
-    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+    StartRoutine(kGenerateBossAntsState, GenerateBossAntsState(1.0));
   }
 }
 
@@ -456,9 +525,9 @@ void BaseGamePlay::TogglePause(const std::function<void()>& freeze_extras) {
       freeze_extras();
     currentStateOfGame = CurrentStateOfGame::kPausedWhileRunning;
     PauseAllAntAction();
-    StopRoutine("GenerateBossAntsState");
-    StopRoutine("GameUpdate");
-    StopRoutine("GameTime");
+    StopRoutine(kGenerateBossAntsState);
+    StopRoutine(kGameUpdate);
+    StopRoutine(kGameTime);
   } else if (currentStateOfGame == CurrentStateOfGame::kCountDowning) {
     currentStateOfGame = CurrentStateOfGame::kPausedWhileCountDowning;
     ClearCountdown();
@@ -482,12 +551,12 @@ void BaseGamePlay::FinishGame(GameOverType type, const char* mode_name) {
   GameEvent("game_over", {{"mode", std::string(mode_name)},
                           {"score", static_cast<long long>(totalPoint)},
                           {"best", static_cast<long long>(GetHighScore())}});
-  StartRoutine("TakeScreenShot", TakeScreenShot());
+  StartRoutine(kTakeScreenShot, TakeScreenShot());
   currentStateOfGame = CurrentStateOfGame::kGameOver;
-  StopRoutine("GameUpdate");
-  StopRoutine("GenerateBossAntsState");
-  StopRoutine("GameTime");
-  StartRoutine("ShowGameOverPanel", ShowGameOverPanel());
+  StopRoutine(kGameUpdate);
+  StopRoutine(kGenerateBossAntsState);
+  StopRoutine(kGameTime);
+  StartRoutine(kShowGameOverPanel, ShowGameOverPanel());
 }
 
 void BaseGamePlay::ClearMessages() {

@@ -4,10 +4,13 @@
 // supply the rules by overriding the virtual operations and running their own routines.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/ants/ant_field.h"
 #include "game/ants/base_ants.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/enums.h"
@@ -17,6 +20,32 @@
 
 class BaseGamePlay : public Korvel::BasePanel {
  public:
+  // The names of the play routines, started and stopped by name.
+  static constexpr std::string_view kGameUpdate = "GameUpdate";
+  static constexpr std::string_view kGameTime = "GameTime";
+  static constexpr std::string_view kGenerateBossAntsState = "GenerateBossAntsState";
+  static constexpr std::string_view kTakeScreenShot = "TakeScreenShot";
+  static constexpr std::string_view kShowGameOverPanel = "ShowGameOverPanel";
+
+  // One speed phase of spawning: while the mode's clock `gameTime` is above `clockAbove`, an ant
+  // comes every `interval` seconds and each one adds `speedStep` speed factors to the ants'
+  // speed.
+  struct SpawnPhase {
+    float clockAbove;
+    double interval;
+    float speedStep;
+  };
+  // A mode's spawning: its phases in order (the first whose threshold the clock passes
+  // applies, the last one otherwise), the kinds it makes, and the giant ant's interval.
+  struct SpawnRules {
+    std::array<SpawnPhase, 3> phases;
+    AntMode antMode;
+    AntMode giantMode;
+    int bossIntervalBase;  // seconds to a giant ant: this plus 0 to 9
+  };
+
+  explicit BaseGamePlay(const SpawnRules& spawning) : spawning_(spawning) {}
+
   engine::Ref<engine::GameObject> AllMessageHolder;
   bool isGameStarted = false;
   double gameUpdateTime = 0.0;
@@ -53,14 +82,16 @@ class BaseGamePlay : public Korvel::BasePanel {
   void OnDeactivated() override;
 
   virtual void StartGamePlay() {}
-  virtual void GameResume() {}
+  // Play again after a pause's countdown: the mode's own things, the ants and the routines.
+  void GameResume();
   virtual void OnClick_GamePauseButton() {}
   virtual void OnClick_GameResumeButton() {}
   virtual void GameOver() {}
   virtual int GetHighScore() { return 0; }
   virtual void SetHighScore(int) {}
   virtual void HighScorePartyPopUp();
-  virtual void UpdateData(float) {}
+  // New points on the score label; 0 settles it at the total (the end of a count-up).
+  virtual void UpdateData(float pointsToIncrease) { UpdateScoreLabel(pointsToIncrease); }
   void OnPointerReleased(const engine::PointerEvent&) override {}
   void OnClick_GameReloadButton();
   void OnClick_MainMenuButton();
@@ -75,8 +106,16 @@ class BaseGamePlay : public Korvel::BasePanel {
   void PauseAllAntAction();
   void ResumeAllAntAction();
 
-  // The mode's spawning routine, one step per spawn interval.
-  virtual engine::Routine GameUpdate(double callingTime);
+  // Where a mode's ants end their walk: crossing the base line (the food modes' food) or the
+  // bottom edge. Both forget the ant; the food modes also lose food.
+  virtual void removeHomeAntAfterCrossBaselline(engine::GameObject& ant) { ForgetAnt(ant); }
+  void KilledByTap(engine::GameObject& ant) { ForgetAnt(ant); }
+
+  // The spawning routine, one step per spawn interval: a random ant, or the giant ant when its
+  // time has come.
+  engine::Routine GameUpdate(double callingTime);
+  // The mode's clock, one tick a second; it also awards the combos.
+  virtual engine::Routine GameTime() = 0;
   // The giant-ant countdown, one count a second; at 0 spawning pauses for 1.5 s and the next
   // spawn is the giant.
   engine::Routine GenerateBossAntsState(double callTime);
@@ -101,6 +140,16 @@ class BaseGamePlay : public Korvel::BasePanel {
   void ClearCountdown();
   // The combo rules of one clock tick: two ticks for small ants, one for all.
   void EvaluateCombos();
+  // The height of the food line ants stop at, in canvas units; 0 is the bottom edge.
+  virtual float FoodLine() const { return 0.0f; }
+  // The mode's own part of a resume (the timed mode's bonus clock).
+  virtual void ResumeExtras() {}
+  // The three play routines, from their first step.
+  void StartPlayRoutines();
+  // The score label's part of UpdateData: a count-up of new points, or the total at once.
+  void UpdateScoreLabel(float pointsToIncrease);
+  // Seconds until the next giant ant.
+  int NextBossInterval();
   // One step of the four-step count-up of the score label; it ends with UpdateData(0).
   void ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints);
   // The pause button and back key of every mode: pause a running or counting-down game, resume
@@ -115,6 +164,10 @@ class BaseGamePlay : public Korvel::BasePanel {
   void ForgetAnt(const engine::GameObject& ant);
 
  private:
+  void SpawnGiantAnt();
+  AntField Field();
   void removeCurrentBigText();
   void StyleMessage(engine::GameObject& message, engine::TextLabel& label, MessageType type);
+
+  SpawnRules spawning_;
 };

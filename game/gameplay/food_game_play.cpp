@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "game/ants/gaint_ants.h"
 #include "game/gameplay/play_services.h"
 #include "game/menus/selection_page.h"
 #include "game/presentation/audio_manager.h"
@@ -35,13 +34,15 @@ std::string ChosenName(ELementType type) {
 
 }  // namespace
 
-BaseAnts::AntCallback FoodGamePlay::RemoveCallback() {
-  return [this](engine::GameObject& ant) { removeHomeAntAfterCrossBaselline(ant); };
-}
-
-BaseAnts::AntCallback FoodGamePlay::KilledCallback() {
-  return [this](engine::GameObject& ant) { KilledByTap(ant); };
-}
+// The clock counts up: slow for the first 20 s, fast after 40 s.
+FoodGamePlay::FoodGamePlay(const Rules& rules)
+    : BaseGamePlay({.phases = {{{40.0f, rules.fastInterval, 0.2f},
+                                {20.0f, rules.middleInterval, 0.15f},
+                                {-1.0f, rules.slowInterval, 0.05f}}},
+                    .antMode = rules.antMode,
+                    .giantMode = rules.giantMode,
+                    .bossIntervalBase = rules.bossIntervalBase}),
+      rules_(rules) {}
 
 float FoodGamePlay::FoodLine() const {
   const FoodImage* food = foodImages.get();
@@ -56,7 +57,7 @@ void FoodGamePlay::InitializesGameVariables() {
   gameTime = 0.0f;
   totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
   totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
-  bossInterval = rules_.bossIntervalBase + RandomGenerator().Range(0, 10);
+  bossInterval = NextBossInterval();
   totalNoOfAntsKilledByTapping = 0;
   SetScore(0);
 }
@@ -87,9 +88,7 @@ void FoodGamePlay::StartGamePlay() {
   isGameStarted = true;
   currentStateOfGame = CurrentStateOfGame::kRunning;
   GameEvent("game_started", {{"mode", std::string(rules_.modeName)}});
-  StartRoutine("GameUpdate", GameUpdate(0.5));
-  StartRoutine("GameTime", GameTime());
-  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  StartPlayRoutines();
 }
 
 engine::Routine FoodGamePlay::GameTime() {
@@ -100,47 +99,6 @@ engine::Routine FoodGamePlay::GameTime() {
       co_return;
     EvaluateCombos();
     co_await engine::WaitSeconds{1.0};
-  }
-}
-
-engine::Routine FoodGamePlay::GameUpdate(double callingTime) {
-  gameUpdateTime = callingTime;
-  co_await engine::WaitSeconds{callingTime};
-  const float food_line = FoodLine();
-  StopRoutine("GameUpdate");
-  StartRoutine("GameUpdate", GameUpdate(callingTime));
-  if (activitySequence == AntActivitySequence::kNormalAntSequenceStarted) {
-    double interval = rules_.slowInterval;
-    float step = 0.05f;
-    if (gameTime > 40.0f) {
-      interval = rules_.fastInterval;
-      step = 0.2f;
-    } else if (gameTime > 20.0f) {
-      interval = rules_.middleInterval;
-      step = 0.15f;
-    }
-    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * step;
-    RandomAntGenerate(RemoveCallback(), KilledCallback(), rules_.antMode, food_line);
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(interval));
-  } else if (activitySequence == AntActivitySequence::kGaintAntSequenceStarted) {
-    engine::GameObject& giant = GaintAnts::Create(rules_.giantMode);
-    activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
-    if (engine::GameObject* holder = AllAntHolder.get())
-      giant.SetParent(holder);
-    BaseAnts* ant = giant.GetComponent<BaseAnts>();
-    ant->SetNativeSize();
-    ant->SetObserver(RemoveCallback(), KilledCallback());
-    if (rules_.giantMode == AntMode::Kid)
-      ant->ChangeToKidAnt();
-    ant->UpgradeBaseLine(food_line);
-    allAnts.push_back(giant.ref());
-    ant->SetPosAndGenerateMovement();
-    bossInterval = rules_.bossIntervalBase + RandomGenerator().Range(0, 10);
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(0.5));
-    StopRoutine("GenerateBossAntsState");
-    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
   }
 }
 
@@ -195,32 +153,12 @@ void FoodGamePlay::UpdateHealth() {
   }
 }
 
-void FoodGamePlay::UpdateData(float pointsToIncrease) {
-  if (pointsToIncrease == 0.0f) {
-    HighScorePartyPopUp();
-    if (engine::TextLabel* label = textScore.get()) {
-      Tweens().Kill(label->transform());
-      label->text = std::to_string(totalPoint);
-    }
-    return;
-  }
-  ScoreUpdateDataWithAnimation(4, static_cast<int>(pointsToIncrease) / 4);
-}
-
 void FoodGamePlay::OnClick_GamePauseButton() {
   TogglePause();
 }
 
 void FoodGamePlay::OnClick_GameResumeButton() {
   ResumeThroughCountdown();
-}
-
-void FoodGamePlay::GameResume() {
-  currentStateOfGame = CurrentStateOfGame::kRunning;
-  ResumeAllAntAction();
-  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
-  StartRoutine("GameUpdate", GameUpdate(gameUpdateTime));
-  StartRoutine("GameTime", GameTime());
 }
 
 void FoodGamePlay::GameOver() {

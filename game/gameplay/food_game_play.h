@@ -30,29 +30,23 @@ class FoodGamePlay : public BaseGamePlay {
   float maxHealth = 0.0f;
   float health = 0.0f;
 
-  explicit FoodGamePlay(const Rules& rules) : rules_(rules) {}
+  explicit FoodGamePlay(const Rules& rules);
 
   void OnActivated() override;
   void StartGamePlay() override;
-  void GameResume() override;
   void OnClick_GamePauseButton() override;
   void OnClick_GameResumeButton() override;
   void GameOver() override;
-  void UpdateData(float pointsToIncrease) override;
 
   void loadBackGround();
-  void removeHomeAntAfterCrossBaselline(engine::GameObject& ant);
-  void KilledByTap(engine::GameObject& ant) { ForgetAnt(ant); }
+  void removeHomeAntAfterCrossBaselline(engine::GameObject& ant) override;
 
-  engine::Routine GameTime();
-  engine::Routine GameUpdate(double callingTime) override;
+  engine::Routine GameTime() override;
 
  private:
   void InitializesGameVariables();
   void UpdateHealth();
-  float FoodLine() const;
-  BaseAnts::AntCallback RemoveCallback();
-  BaseAnts::AntCallback KilledCallback();
+  float FoodLine() const override;
 
   Rules rules_;
 };

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "game/ants/gaint_ants.h"
 #include "game/gameplay/play_services.h"
 #include "game/gameplay/time_bonus.h"
 #include "game/menus/game_over_panel.h"
@@ -39,13 +38,12 @@ void TimeMode::SetHighScoreTimeMode(int Score) {
   store.Save();
 }
 
-BaseAnts::AntCallback TimeMode::RemoveCallback() {
-  return [this](engine::GameObject& ant) { removeHomeAntAfterCrossBaselline(ant); };
-}
-
-BaseAnts::AntCallback TimeMode::KilledCallback() {
-  return [this](engine::GameObject& ant) { KilledByTap(ant); };
-}
+// The clock counts down from 60: the first 20 s are the slow phase, the last 20 s the fast.
+TimeMode::TimeMode()
+    : BaseGamePlay({.phases = {{{40.0f, 0.3, 0.2f}, {20.0f, 0.22, 0.15f}, {-1.0f, 0.15, 0.05f}}},
+                    .antMode = AntMode::Time,
+                    .giantMode = AntMode::Time,
+                    .bossIntervalBase = 30}) {}
 
 void TimeMode::InitializesGameVariables() {
   activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
@@ -58,7 +56,7 @@ void TimeMode::InitializesGameVariables() {
   checkBonusClockPoints = 0;
   totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;
   totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
-  bossInterval = 30 + RandomGenerator().Range(0, 10);
+  bossInterval = NextBossInterval();
   scoreLesserForTimeBonus = 15000;
   totalNoOfAntsKilledByTapping = 0;
   SetScore(0);
@@ -102,9 +100,7 @@ void TimeMode::StartGamePlay() {
   isGameStarted = true;
   currentStateOfGame = CurrentStateOfGame::kRunning;
   GameEvent("game_started", {{"mode", std::string("TIME")}});
-  StartRoutine("GameUpdate", GameUpdate(0.5));
-  StartRoutine("GameTime", GameTime());
-  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
+  StartPlayRoutines();
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->PlayBGM("survivals-music-" + std::to_string(RandomGenerator().Range(1, 4)));
   }
@@ -146,54 +142,9 @@ engine::Routine TimeMode::GameTime() {
   }
 }
 
-engine::Routine TimeMode::GameUpdate(double callingTime) {
-  gameUpdateTime = callingTime;
-  co_await engine::WaitSeconds{callingTime};
-  StopRoutine("GameUpdate");
-  StartRoutine("GameUpdate", GameUpdate(callingTime));
-  if (activitySequence == AntActivitySequence::kNormalAntSequenceStarted) {
-    double interval = 0.15;
-    float step = 0.05f;
-    if (gameTime > 40.0f) {
-      interval = 0.3;
-      step = 0.2f;
-    } else if (gameTime > 20.0f) {
-      interval = 0.22;
-      step = 0.15f;
-    }
-    GlobalVariable::gameSpeedVariance += GlobalVariable::SpeedFactor() * step;
-    RandomAntGenerate(RemoveCallback(), KilledCallback(), AntMode::Time, 0.0f);
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(interval));
-  } else if (activitySequence == AntActivitySequence::kGaintAntSequenceStarted) {
-    engine::GameObject& giant = GaintAnts::Create(AntMode::Time);
-    activitySequence = AntActivitySequence::kNormalAntSequenceStarted;
-    if (engine::GameObject* holder = AllAntHolder.get())
-      giant.SetParent(holder);
-    BaseAnts* ant = giant.GetComponent<BaseAnts>();
-    ant->SetNativeSize();
-    ant->SetObserver(RemoveCallback(), KilledCallback());
-    allAnts.push_back(giant.ref());
-    ant->SetPosAndGenerateMovement();
-    bossInterval = 30 + RandomGenerator().Range(0, 10);
-    StopRoutine("GameUpdate");
-    StartRoutine("GameUpdate", GameUpdate(0.5));
-    StopRoutine("GenerateBossAntsState");
-    StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
-  }
-}
-
 void TimeMode::UpdateData(float pointsToIncrease) {
   checkBonusClockPoints += static_cast<int>(pointsToIncrease);
-  if (pointsToIncrease == 0.0f) {
-    HighScorePartyPopUp();
-    if (engine::TextLabel* label = textScore.get()) {
-      Tweens().Kill(label->transform());
-      label->text = std::to_string(totalPoint);
-    }
-  } else {
-    ScoreUpdateDataWithAnimation(4, static_cast<int>(pointsToIncrease) / 4);
-  }
+  UpdateScoreLabel(pointsToIncrease);
   if (checkBonusClockPoints >= scoreLesserForTimeBonus) {
     checkBonusClockPoints = 0;
     if (!isTimeBonusAvailable)
@@ -311,14 +262,9 @@ void TimeMode::OnClick_GameResumeButton() {
   ResumeThroughCountdown();
 }
 
-void TimeMode::GameResume() {
+void TimeMode::ResumeExtras() {
   if (TimeBonus* clock = ClockOf(timeBonus))
     clock->Resume();
-  currentStateOfGame = CurrentStateOfGame::kRunning;
-  ResumeAllAntAction();
-  StartRoutine("GenerateBossAntsState", GenerateBossAntsState(1.0));
-  StartRoutine("GameUpdate", GameUpdate(gameUpdateTime));
-  StartRoutine("GameTime", GameTime());
 }
 
 void TimeMode::GameOver() {

@@ -13,6 +13,8 @@ class TimeMode : public BaseGamePlay {
  public:
   static constexpr const char* kHighScoreKey = "TimeModeHighScore";
 
+  TimeMode();
+
   engine::Ref<engine::GameObject> timeBonus;
   bool isTimeBonusAvailable = false;
   int checkBonusClockPoints = 0;
@@ -27,7 +29,6 @@ class TimeMode : public BaseGamePlay {
   void OnActivated() override;
   void OnFrame() override;
   void StartGamePlay() override;
-  void GameResume() override;
   void OnClick_GamePauseButton() override;
   void OnClick_GameResumeButton() override;
   void GameOver() override;
@@ -41,17 +42,13 @@ class TimeMode : public BaseGamePlay {
   static void SetHighScoreTimeMode(int Score);
   void UpdateTime();
   void PauseBackGround();
-  void removeHomeAntAfterCrossBaselline(engine::GameObject& ant) { ForgetAnt(ant); }
-  void KilledByTap(engine::GameObject& ant) { ForgetAnt(ant); }
 
-  engine::Routine GameTime();
-  engine::Routine GameUpdate(double callingTime) override;
+  engine::Routine GameTime() override;
 
  private:
   void InitializesGameVariables();
   void createTimeBonusIcon();
   void FlyClockToTimeDisplay(engine::Vec2 from);
   void ClearBonusClocks();
-  BaseAnts::AntCallback RemoveCallback();
-  BaseAnts::AntCallback KilledCallback();
+  void ResumeExtras() override;
 };

@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "game/ants/ant_field.h"
 #include "game/ants/base_ants.h"
+#include "game/menus/button_sound.h"
 #include "game/menus/home_leaderboards.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
@@ -21,11 +23,6 @@ namespace {
 constexpr const char* kMenuMusic = "menu-bg";
 constexpr const char* kShareSubject = "Quibzy";
 constexpr const char* kShareText = "I am playing Quibzy! #Quibzy! Can you beat my score? ";
-
-void PlayButtonSound() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button", 1.0f);
-}
 
 // Unreserved characters stay, everything else becomes %XX, so an identifier can never end
 // the query or start another one.
@@ -87,7 +84,7 @@ void HomePanel::OnCompleteTransition() {
 
 void HomePanel::StartAntsGenerates() {
   GlobalVariable::gameSpeedVariance = GlobalVariable::SpeedFactor() * 100.0f;
-  StartRoutine("GameUpdate", GameUpdate());
+  StartRoutine(kGameUpdate, GameUpdate());
 }
 
 engine::Routine HomePanel::GameUpdate() {
@@ -98,15 +95,12 @@ engine::Routine HomePanel::GameUpdate() {
 }
 
 BaseAnts& HomePanel::AdoptAnt(engine::GameObject* holder) {
-  engine::GameObject& object = BaseAnts::GenerateRandomAnt(false, AntMode::Time);
-  if (holder != nullptr)
-    object.SetParent(holder);
-  BaseAnts& ant = *object.GetComponent<BaseAnts>();
-  ant.SetNativeSize();
-  ant.removeAfterBaseLine = [this](engine::GameObject& a) { removeHomeAntAfterCrossBaselline(a); };
-  ant.killedByTap = [this](engine::GameObject& a) { KilledByTap(a); };
-  homeAnts.push_back(object.ref());
-  return ant;
+  return JoinField(
+      BaseAnts::GenerateRandomAnt(false, AntMode::Time),
+      {.holder = holder,
+       .removed = [this](engine::GameObject& a) { removeHomeAntAfterCrossBaselline(a); },
+       .killed = [this](engine::GameObject& a) { KilledByTap(a); }},
+      homeAnts);
 }
 
 void HomePanel::GenerateAnts() {

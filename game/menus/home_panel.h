@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "game/menus/home_links.h"
@@ -17,6 +18,9 @@ class BaseAnts;
 
 class HomePanel : public Korvel::BasePanel {
  public:
+  // The name of the routine that brings an ant onto the home screen now and then.
+  static constexpr std::string_view kGameUpdate = "GameUpdate";
+
   static constexpr float kSpawnSeconds = 3.0f;
   static constexpr int kBurstAnts = 20;
   static constexpr float kBurstSeconds = 1.2f;
