@@ -1,18 +1,10 @@
 // The mode chooser's buttons and back key.
 #include "game/menus/modes_panel.h"
 
+#include "game/menus/button_sound.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
 #include "game/shell/global_variable.h"
-
-namespace {
-
-void PlayButtonSound() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button", 1.0f);
-}
-
-}  // namespace
 
 void ModesPanel::OnFrame() {
   if (BackKeyReachesPanels())

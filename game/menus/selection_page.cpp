@@ -1,6 +1,7 @@
 // The selection page's buttons and the stored element choices.
 #include "game/menus/selection_page.h"
 
+#include "game/menus/button_sound.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
 #include "game/shell/enum_names.h"
@@ -9,11 +10,6 @@
 #include "platform/engine/engine.h"
 
 namespace {
-
-void PlayButtonSound() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button", 1.0f);
-}
 
 void StopMusic() {
   if (AudioManager* audio = AudioManager::Instance())

@@ -1,17 +1,13 @@
 // The settings screen's switches and buttons.
 #include "game/menus/setting_panel.h"
 
+#include "game/menus/button_sound.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/game_object.h"
 
 namespace {
-
-void PlayButtonSound() {
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayOneShot("button", 1.0f);
-}
 
 void Show(const engine::Ref<engine::Image>& image, bool on) {
   if (engine::Image* i = image.get())

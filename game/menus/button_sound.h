@@ -1,0 +1,4 @@
+// The click every menu button makes.
+#pragma once
+
+void PlayButtonSound();
