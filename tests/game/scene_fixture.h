@@ -18,7 +18,6 @@
 class GameSceneTest : public ::testing::Test {
  protected:
   GameSceneTest() {
-    GlobalVariable::ResetToStartValues();
     for (const char* name :
          {"button", "menu-bg", "scoreboard", "highscore", "splat1", "splat2", "splat3", "bite",
           "tiktik", "timebonusgaining", "survivals-music-1", "survivals-music-2",

@@ -44,7 +44,6 @@ struct Ends {
 class AntScene : public ::testing::Test {
  protected:
   explicit AntScene(engine::testing::HarnessOptions options = {}) : h(options) {
-    GlobalVariable::ResetToStartValues();
     GlobalVariable::gameSpeedVariance = 100.0f;
     engine::GameObject& canvas = h.CreateCanvas();
     auto& controller = canvas.AddComponent<Korvel::PanelController>();
@@ -82,8 +81,6 @@ class AntScene : public ::testing::Test {
     h.Start();
     h.Step();
   }
-  ~AntScene() override { GlobalVariable::ResetToStartValues(); }
-
   // Puts a new ant under the holder and sizes it, as an owner adopts one.
   template <class T = BaseAnts>
   T& Adopt(engine::GameObject& object, engine::Vec2 position = {540, 960}) {

@@ -34,7 +34,6 @@ ListImages Food(const std::string& name, int pictures) {
 class FoodImageTest : public ::testing::Test {
  protected:
   FoodImageTest() {
-    GlobalVariable::ResetToStartValues();
     engine::GameObject& canvas = h.CreateCanvas();
     engine::GameObject& pile = canvas.AddChild("FoodImage");
     image = &pile.AddComponent<engine::Image>();
@@ -43,8 +42,6 @@ class FoodImageTest : public ::testing::Test {
     food->KidFoodImages = {Food("honey", 3)};
     h.Start();
   }
-  ~FoodImageTest() override { GlobalVariable::ResetToStartValues(); }
-
   std::string Shown() const { return image->sprite ? image->sprite->name : std::string(); }
   void Store(const char* key, int value) { h.engine().store().SetInt(key, value); }
 

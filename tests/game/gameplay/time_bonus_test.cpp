@@ -41,7 +41,6 @@ const Korvel::SimpleSpriteAnimator& AnimatorOf(const TimeBonus& clock) {
 class ClockScene {
  public:
   explicit ClockScene(HarnessOptions options = {}) : h(options) {
-    GlobalVariable::ResetToStartValues();
     atlas = std::make_shared<engine::SpriteAtlas>();
     for (const char* name : {"clock_1", "clock_2", "clock_3"})
       atlas->Add(MakeSprite(name));

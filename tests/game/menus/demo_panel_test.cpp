@@ -15,7 +15,6 @@ namespace {
 class DemoPanelTest : public ::testing::Test {
  protected:
   DemoPanelTest() {
-    GlobalVariable::ResetToStartValues();
     auto atlas = std::make_shared<engine::SpriteAtlas>();
     for (const char* name :
          {"demo_idle_1", "demo_idle_2", "demo_walk_1", "demo_walk_2", "demo_walk_3", "demo_walk_4",

@@ -23,8 +23,6 @@ using Korvel::PanelId;
 class GameOverPanelTest : public ::testing::Test {
  protected:
   GameOverPanelTest() {
-    GlobalVariable::ResetToStartValues();
-    GameOverPanel::gameplaySS.reset();
     auto& audio = h.CreateObject("AudioManager").AddComponent<AudioManager>();
     for (const char* name : {"button", "scoreboard"}) {
       auto clip = std::make_shared<engine::AudioClip>();
@@ -45,8 +43,6 @@ class GameOverPanelTest : public ::testing::Test {
     h.Start();
     h.Step();
   }
-  ~GameOverPanelTest() override { GameOverPanel::gameplaySS.reset(); }
-
   // A game of `type` ends with `score` and the result screen opens over the home panel.
   void Finish(GameOverType type, float score) {
     GameOverPanel::currentGameOverSummary = {type, score};

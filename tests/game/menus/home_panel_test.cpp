@@ -23,7 +23,6 @@ class HomePanelTest : public FrontSceneTest {
     options.playerName = "kid";
     CloudOnceServices::Configure(std::make_unique<games::GamesClient>(options));
   }
-  ~HomePanelTest() override { CloudOnceServices::Configure(nullptr); }
   std::vector<BaseAnts*> Ants() {
     std::vector<BaseAnts*> ants;
     for (const auto& ref : Home().homeAnts) {

@@ -22,7 +22,6 @@
 class FrontSceneTest : public ::testing::Test {
  protected:
   FrontSceneTest() {
-    GlobalVariable::ResetToStartValues();
     auto& audio = h.CreateObject("AudioManager").AddComponent<AudioManager>();
     for (const char* name : {"button", "menu-bg", "splat1", "splat2", "splat3"}) {
       auto clip = std::make_shared<engine::AudioClip>();

@@ -122,7 +122,6 @@ TEST(SelectionPageKeys, KeyIsTheGameTypeThenTheElementName) {
     GlobalVariable::currentGameType = c.type;
     EXPECT_EQ(SelectionPage::GetPlayerPrefSelectedElement(c.element), c.key);
   }
-  GlobalVariable::ResetToStartValues();
 }
 
 TEST(SelectionPageKeys, AChoiceReadsOneUntilStoredAndIsOnDiskAtOnce) {

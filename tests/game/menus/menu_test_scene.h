@@ -22,7 +22,6 @@
 class MenuSceneTest : public ::testing::Test {
  protected:
   MenuSceneTest() {
-    GlobalVariable::ResetToStartValues();
     for (const char* mode : {"survivals", "kids"}) {
       for (const char* element : {"bg", "food", "music"}) {
         for (int n = 1; n <= 3; ++n)

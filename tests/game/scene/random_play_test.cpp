@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/game_over_panel.h"
+#include "game/scene/process_state.h"
 #include "tests/game/scene/random_player.h"
 #include "tests/game/scene/scene_watch.h"
 #include "tests/game/scene_fixture.h"
@@ -63,16 +63,12 @@ struct Launch {
 // Every launch plays on the data folder of the fixture's harness, which outlives them all.
 class RandomPlayTest : public GameSceneTest {
  protected:
-  ~RandomPlayTest() override {
-    launch_.reset();
-    GameOverPanel::gameplaySS.reset();
-  }
+  ~RandomPlayTest() override { launch_.reset(); }
 
   // A fresh process starts from the statics' start values.
   void Start(std::uint64_t seed) {
     launch_.reset();
-    GlobalVariable::ResetToStartValues();
-    GameOverPanel::gameplaySS.reset();
+    ResetProcessState();
     launch_ = std::make_unique<Launch>(h.dataFolder(), seed, assets);
   }
 

@@ -46,7 +46,6 @@ TEST(AdvertisingConfigTest, AMissingFileIsLookedForAgainOnTheNextUse) {
   }
   ASSERT_NE(AdvertisingConfig::Instance(), nullptr);
   EXPECT_TRUE(AdvertisingConfig::Instance()->ISTestMode());
-  AdvertisingConfig::Provide(std::nullopt);
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ class AdvertisingTest : public ::testing::Test {
     AdvertisingConfig::Provide(std::move(config));
     h.Start();
   }
-  ~AdvertisingTest() override { AdvertisingConfig::Provide(std::nullopt); }
 
   // Start-up as the game manager does it, then the frame on which the network is ready.
   void StartUp() {

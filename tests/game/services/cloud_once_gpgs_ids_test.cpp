@@ -42,7 +42,6 @@ TEST(GPGSIdsTest, ConfigureGivesEachModeItsBoard) {
             GPGSIds::kDefaultTimeMode);
   EXPECT_EQ(CloudOnceServices::LeaderBoardFor(Korvel::GamePlayType::Survival),
             GPGSIds::kDefaultSurvivalMode);
-  CloudOnceServices::Configure(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ using Korvel::GamePlayType;
 class CloudOnceServicesTest : public ::testing::Test {
  protected:
   CloudOnceServicesTest() { h.Start(); }
-  ~CloudOnceServicesTest() override { CloudOnceServices::Configure(nullptr); }
 
   CloudOnceServices& Use(bool sign_in_fails = false) {
     games::GamesClientOptions options = CloudOnceServices::ClientOptions(h.dataFolder());
