@@ -7,7 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text_label.h"
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/png_encoder.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace app {
@@ -90,7 +90,7 @@ std::optional<std::string> WriteContactSheet(const SceneAssets& assets,
   engine.Start();
   engine.Frame();
   engine::TextureRef picture = sdl.ReadPixels(0, 0, width, height);
-  return sdl::WritePng(*picture, file);
+  return engine::WritePngFile(sdl::PngEncoder(), *picture, file);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/asset_library.h"
 #include "app/autoplay.h"
 #include "app/contact_sheet.h"
+#include "app/desktop_services.h"
 #include "app/event_log_writer.h"
 #include "app/input_script.h"
 #include "game/scene/game_scene.h"
@@ -24,7 +25,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/on_demand_renderer.h"
 #include "platform/engine/player_folders.h"
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/png_encoder.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -247,6 +248,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   engine::Engine engine(engine_options, nullptr,
                         windowed ? std::make_unique<sdl::SdlUrlOpener>() : nullptr);
   engine.AddSystem(std::make_unique<tween::TweenSystem>());
+  engine.SetImageEncoder(std::make_unique<sdl::PngEncoder>());
 
   std::unique_ptr<EventLogWriter> events;
   if (options.events) {
@@ -303,6 +305,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   };
   CloudOnceServices::Configure(std::make_unique<games::GamesClient>(std::move(games_options)),
                                scene_options.settings.leaderboards);
+  StartDesktopServices(engine, windowed, folders.data);
   engine.log().Info(
       "assets: " +
       std::to_string(assets.scene.antAtlas->size() + assets.scene.looseSprites.size()) +
@@ -350,7 +353,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
       const engine::Screen& screen = engine.screen();
       engine::TextureRef picture =
           engine.renderer().ReadPixels(0, 0, screen.width(), screen.height());
-      if (auto failure = sdl::WritePng(*picture, file))
+      if (auto failure = engine::WritePngFile(engine.imageEncoder(), *picture, file))
         engine.log().Warning(*failure);
     }
     if (options.quitAfter && engine.time().time() >= *options.quitAfter - kDueTolerance)

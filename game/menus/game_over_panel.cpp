@@ -3,7 +3,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -16,7 +15,6 @@
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
 #include "game/shell/game_manager.h"
-#include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/sdk/share/share_sheet.h"
@@ -56,94 +54,11 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// A PNG the whole share sheet can read: 8-bit RGB or RGBA, rows left unfiltered and the image
-// data in stored (uncompressed) deflate blocks, which needs no compression library.
-class PngWriter {
- public:
-  static std::optional<std::string> Encode(const engine::Texture& texture) {
-    if (texture.width() <= 0 || texture.height() <= 0)
-      return std::nullopt;
-    const bool rgb = texture.format() == engine::PixelFormat::kRgb24;
-    const std::size_t row = static_cast<std::size_t>(texture.width()) *
-                            engine::Texture::bytesPerPixel(texture.format());
-    std::string raw;
-    raw.reserve((row + 1) * texture.height());
-    const auto* pixels = reinterpret_cast<const char*>(texture.pixels().data());
-    for (int y = 0; y < texture.height(); ++y) {
-      raw.push_back('\0');  // filter: none
-      raw.append(pixels + row * y, row);
-    }
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    Put32(header, static_cast<std::uint32_t>(texture.width()));
-    Put32(header, static_cast<std::uint32_t>(texture.height()));
-    header += {8, static_cast<char>(rgb ? 2 : 6), 0, 0, 0};
-    Chunk(out, "IHDR", header);
-    Chunk(out, "IDAT", Zlib(raw));
-    Chunk(out, "IEND", "");
-    return out;
-  }
-
- private:
-  static void Put32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      out.push_back(static_cast<char>((v >> shift) & 0xff));
-  }
-  static std::uint32_t Crc(std::string_view bytes, std::uint32_t crc = 0xffffffffu) {
-    static const std::array<std::uint32_t, 256> table = [] {
-      std::array<std::uint32_t, 256> t{};
-      for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-          c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        t[n] = c;
-      }
-      return t;
-    }();
-    for (unsigned char b : bytes)
-      crc = table[(crc ^ b) & 0xff] ^ (crc >> 8);
-    return crc;
-  }
-  static void Chunk(std::string& out, std::string_view type, std::string_view data) {
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.append(type);
-    out.append(data);
-    Put32(out, Crc(std::string_view(out).substr(start)) ^ 0xffffffffu);
-  }
-  static std::string Zlib(std::string_view data) {
-    std::string out("\x78\x01", 2);
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (unsigned char c : data) {
-      a = (a + c) % 65521u;
-      b = (b + a) % 65521u;
-    }
-    std::size_t at = 0;
-    do {
-      const std::size_t n = std::min<std::size_t>(65535, data.size() - at);
-      const bool last = at + n == data.size();
-      out.push_back(static_cast<char>(last ? 1 : 0));
-      out.push_back(static_cast<char>(n & 0xff));
-      out.push_back(static_cast<char>(n >> 8));
-      out.push_back(static_cast<char>(~n & 0xff));
-      out.push_back(static_cast<char>((~n >> 8) & 0xff));
-      out.append(data.substr(at, n));
-      at += n;
-    } while (at < data.size());
-    Put32(out, (b << 16) | a);
-    return out;
-  }
-};
-
 // Writes the capture as `path`, making the cache folder (for the owner only) when it is
 // missing. Returns the reason on failure.
 std::optional<std::string> WriteScreenShot(const engine::TextureRef& shot,
                                            const std::filesystem::path& path) {
   if (!shot)
-    return "the screen could not be read";
-  const std::optional<std::string> png = PngWriter::Encode(*shot);
-  if (!png)
     return "the screen could not be read";
   std::error_code ec;
   const std::filesystem::path folder = path.parent_path();
@@ -152,7 +67,7 @@ std::optional<std::string> WriteScreenShot(const engine::TextureRef& shot,
                                  std::filesystem::perm_options::replace, ec);
   if (ec)
     return "cannot make " + folder.string() + ": " + ec.message();
-  return engine::WriteFileAtomically(path, *png);
+  return engine::WritePngFile(engine::Engine::Current().imageEncoder(), *shot, path);
 }
 
 }  // namespace

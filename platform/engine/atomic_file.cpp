@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
@@ -68,15 +68,58 @@ void SyncFolder(const std::filesystem::path& folder) {
     SyncFile(fd.get());
 }
 
-// A hidden name in the same folder, so the rename stays on one file system; mkstemp fills in
-// the six X.
+// A hidden name in the same folder, so the rename stays on one file system, ending in six
+// random letters.
 std::string TemporaryPrefix(const std::filesystem::path& path) {
   return "." + path.filename().string() + ".tmp-";
 }
-constexpr std::string_view kTemporarySuffix = "XXXXXX";
+constexpr std::size_t kTemporarySuffixLength = 6;
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : ".";
+}
+
+std::string RandomSuffix() {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::string suffix;
+  for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
+    suffix.push_back(kLetters[device() % kLetters.size()]);
+  return suffix;
+}
+
+// Creates a new temporary file beside `path`. O_EXCL | O_NOFOLLOW: whatever already stands at
+// a candidate name (a file, or a symbolic link planted there) is never opened nor followed;
+// another name is tried instead. Returns the descriptor, or -1 with errno set.
+int CreateTemporary(const std::filesystem::path& path, std::string& name) {
+  const std::filesystem::path folder = FolderOf(path);
+  constexpr int kAttempts = 64;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    name = (folder / (TemporaryPrefix(path) + RandomSuffix())).string();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Why what stands at `path` must not be replaced; none when nothing does or it is a regular
+// file. A symbolic link is refused rather than followed or replaced: the link and the file it
+// names both stay as they are.
+std::optional<std::string> RefusedTarget(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? std::nullopt : std::optional<std::string>(ErrnoText(errno));
+  if (S_ISREG(info.st_mode))
+    return std::nullopt;
+  if (S_ISLNK(info.st_mode))
+    return "it is a symbolic link, which is left alone";
+  if (S_ISDIR(info.st_mode))
+    return "it is a folder, which is left alone";
+  return "it is not a regular file (a device, pipe or socket), which is left alone";
 }
 
 }  // namespace
@@ -86,16 +129,13 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
   const std::string where = "cannot write '" + path.string() + "': ";
   if (!path.has_filename())
     return where + "the path names no file";
-  const std::filesystem::path folder = FolderOf(path);
+  if (std::optional<std::string> refused = RefusedTarget(path))
+    return where + *refused;
 
-  std::string temporary =
-      (folder / (TemporaryPrefix(path) + std::string(kTemporarySuffix))).string();
-  std::vector<char> name_buffer(temporary.begin(), temporary.end());
-  name_buffer.push_back('\0');
-  FileDescriptor fd(::mkstemp(name_buffer.data()));
+  std::string temporary;
+  FileDescriptor fd(CreateTemporary(path, temporary));
   if (!fd.valid())
     return where + "cannot create a temporary file: " + ErrnoText(errno);
-  temporary.assign(name_buffer.data());
 
   int error = WriteAll(fd.get(), contents);
   const char* step = "write";
@@ -107,15 +147,19 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
     error = close_error;
     step = "close";
   }
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+  // Checked again just before the rename: something may have been put there meanwhile.
+  std::optional<std::string> refused;
+  if (error == 0)
+    refused = RefusedTarget(path);
+  if (error == 0 && !refused && ::rename(temporary.c_str(), path.c_str()) != 0) {
     error = errno;
     step = "replace";
   }
-  if (error != 0) {
+  if (error != 0 || refused) {
     ::unlink(temporary.c_str());
-    return where + step + " failed: " + ErrnoText(error);
+    return refused ? where + *refused : where + step + " failed: " + ErrnoText(error);
   }
-  SyncFolder(folder);
+  SyncFolder(FolderOf(path));
   return std::nullopt;
 }
 
@@ -127,7 +171,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
   for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + kTemporarySuffix.size() && name.starts_with(prefix)) {
+    if (name.size() == prefix.size() + kTemporarySuffixLength && name.starts_with(prefix)) {
       std::error_code ignored;
       std::filesystem::remove(it->path(), ignored);
     }

@@ -1,4 +1,5 @@
-// Whole-file reads and crash-safe whole-file writes for player data.
+// Whole-file reads, and the crash-safe whole-file write every file the game makes goes through
+// (player data, screenshots, shared pictures, the contact sheet).
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,10 @@ namespace engine {
 // untouched (the temporary is removed). A power cut leaves either the old or the new file.
 // The new file is readable and writable by its owner only. A failed fsync of the folder is
 // not reported: the file is already in place, and some file systems refuse folder fsyncs.
+// Only a regular file is ever replaced: a folder, a device, a pipe, a socket or a symbolic
+// link at `path` is refused and left as it is. The temporary is created new (O_EXCL |
+// O_NOFOLLOW) under a random name, so nothing planted beside `path` is opened or followed.
+// Errors name the step that failed and the system's reason for it.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view contents);
 

@@ -3,6 +3,7 @@
 // has the same answer with or without a sound card.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/audio_clip.h"
@@ -22,6 +23,8 @@ class AudioOutput {
   virtual void Stop(VoiceId voice) = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;
   virtual bool IsPlaying(VoiceId voice) const = 0;
+  // Which implementation this is, for the start-up report.
+  virtual std::string description() const = 0;
 };
 
 class NullAudioOutput : public AudioOutput {
@@ -31,6 +34,7 @@ class NullAudioOutput : public AudioOutput {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  std::string description() const override { return "silent (keeps time with the game clock)"; }
   // The volume a voice plays at, for tests; 0 for a voice that is not playing.
   float VolumeOf(VoiceId voice) const;
 

@@ -13,6 +13,7 @@
 #include "platform/engine/audio_output.h"
 #include "platform/engine/event_log.h"
 #include "platform/engine/frame_system.h"
+#include "platform/engine/image_encoder.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
@@ -65,6 +66,11 @@ class Engine {
   // Replaces the headless audio output, before the scene starts.
   void SetAudioOutput(std::unique_ptr<AudioOutput> output) { audio_ = std::move(output); }
   void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+  // Turns pictures into PNG bytes; until a backend sets one, every encoding fails.
+  const ImageEncoder& imageEncoder() const { return *image_encoder_; }
+  void SetImageEncoder(std::unique_ptr<ImageEncoder> encoder) {
+    image_encoder_ = std::move(encoder);
+  }
 
   void AddSystem(std::unique_ptr<FrameSystem> system);
   template <class T>
@@ -92,6 +98,7 @@ class Engine {
   EventLog events_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<ImageEncoder> image_encoder_ = std::make_unique<NullImageEncoder>();
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   PointerRouter router_;
   std::unique_ptr<Scene> scene_;

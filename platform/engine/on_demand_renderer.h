@@ -20,6 +20,9 @@ class OnDemandRenderer : public Renderer {
     ++pictures_;
     return inner_->ReadPixels(x, y, width, height);
   }
+  std::string description() const override {
+    return "on demand (draws only the pictures asked for) through " + inner_->description();
+  }
   int picturesDrawn() const { return pictures_; }
 
  private:

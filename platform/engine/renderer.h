@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/texture.h"
 
@@ -18,6 +19,8 @@ class Renderer {
   virtual void Present() = 0;
   // Reads a rectangle of the drawn frame (screen pixels, origin bottom left) as 24-bit RGB.
   virtual TextureRef ReadPixels(int x, int y, int width, int height) = 0;
+  // Which implementation this is, for the start-up report.
+  virtual std::string description() const = 0;
 };
 
 // Draws nothing; a read gives a black picture of the asked size.
@@ -29,6 +32,7 @@ class NullRenderer : public Renderer {
     return std::make_shared<Texture>(width > 0 ? width : 0, height > 0 ? height : 0,
                                      PixelFormat::kRgb24);
   }
+  std::string description() const override { return "none (draws nothing)"; }
 };
 
 }  // namespace engine

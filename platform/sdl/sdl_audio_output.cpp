@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/synth/wav.h"
@@ -102,6 +103,12 @@ void SdlAudioOutput::SetVolume(VoiceId voice, float volume) {
 bool SdlAudioOutput::IsPlaying(VoiceId voice) const {
   const int channel = ChannelOf(voice);
   return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+std::string SdlAudioOutput::description() const {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return std::string("SDL_mixer on the ") + (driver != nullptr ? driver : "no") + " audio driver" +
+         (silent_ ? " (no sound device: silent)" : "");
 }
 
 }  // namespace sdl

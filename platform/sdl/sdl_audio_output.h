@@ -25,6 +25,7 @@ class SdlAudioOutput : public engine::AudioOutput {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  std::string description() const override;
   bool silent() const { return silent_; }
 
  private:

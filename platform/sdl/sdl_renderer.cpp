@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/fade_group.h"
 #include "platform/engine/game_object.h"
@@ -62,6 +63,16 @@ SDL_Point SdlRenderer::outputSize() const {
   SDL_Point size{0, 0};
   SDL_GetRendererOutputSize(renderer_.get(), &size.x, &size.y);
   return size;
+}
+
+std::string SdlRenderer::description() const {
+  SDL_RendererInfo info{};
+  const std::string name = SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "unknown";
+  const SDL_Point out = outputSize();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return "SDL " + name + " renderer, " + std::to_string(out.x) + "x" + std::to_string(out.y) +
+         " on the " + (driver != nullptr ? driver : "no") + " video driver" +
+         ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : "");
 }
 
 float SdlRenderer::pixelScale() const {

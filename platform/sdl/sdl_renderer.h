@@ -40,6 +40,7 @@ class SdlRenderer : public engine::Renderer {
   void Render(const engine::Scene& scene) override;
   void Present() override;
   engine::TextureRef ReadPixels(int x, int y, int width, int height) override;
+  std::string description() const override;
 
   SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
   // Physical pixels per logical pixel: what art should be rasterised at.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/service_report.h"
 
 namespace ads {
 
@@ -33,6 +34,9 @@ std::shared_ptr<AdNetwork> AdNetwork::Create(engine::GameObject& host, NetworkSe
 }
 
 void AdNetwork::Initialize(std::function<void()> completion) {
+  engine::ReportService("ad SDK", settings_.failLoads
+                                      ? "house ads drawn by the game, every load failing"
+                                      : "house ads drawn by the game (no ad network is contacted)");
   engine::Engine::Current().mainThread().Post(
       [weak = weak_from_this(), completion = std::move(completion)] {
         auto network = weak.lock();

@@ -3,11 +3,14 @@
 
 #include <utility>
 
+#include "platform/engine/service_report.h"
+
 namespace appservices {
 
 void InitializeOnlineServicesAsync(const InitializationOptions& options,
                                    engine::MainThreadQueue& main_thread,
                                    std::function<void(InitializationResult)> on_complete) {
+  engine::ReportService("app services", "on this device only (nothing is sent)");
   const InitializationResult result = options.environmentName.empty()
                                           ? InitializationResult::kFailed
                                           : InitializationResult::kSucceeded;

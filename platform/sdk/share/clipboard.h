@@ -13,15 +13,18 @@ class Clipboard {
   virtual ~Clipboard() = default;
   // Returns whether the text reached the clipboard.
   virtual bool SetText(std::string_view text) = 0;
+  // Which implementation this is, for the start-up report.
+  virtual std::string description() const = 0;
 };
 
-// Keeps every text it is given; the default until a real clipboard is wired in.
+// Keeps every text it is given: for tests.
 class RecordingClipboard : public Clipboard {
  public:
   bool SetText(std::string_view text) override {
     texts_.emplace_back(text);
     return true;
   }
+  std::string description() const override { return "recording (for tests)"; }
   const std::vector<std::string>& texts() const { return texts_; }
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/service_report.h"
 #include "platform/sdk/share/share_toast.h"
 
 namespace share {
@@ -42,39 +43,62 @@ void Note(std::string_view line, bool warning = false) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> PicturesFolder(const engine::EnvLookup& env) {
-  if (std::optional<std::string> xdg = env("XDG_PICTURES_DIR")) {
-    const std::filesystem::path path(*xdg);
-    if (path.is_absolute())
-      return path;
-  }
+std::optional<std::filesystem::path> PicturesFolder(
+    const std::optional<std::filesystem::path>& desktop, const engine::EnvLookup& env,
+    std::string* note) {
+  if (desktop && desktop->is_absolute())
+    return *desktop;
+  const std::string why =
+      desktop ? "the desktop's pictures folder '" + desktop->string() + "' is not absolute"
+              : "the desktop names no pictures folder";
   if (std::optional<std::string> home = env("HOME")) {
     const std::filesystem::path path(*home);
-    if (path.is_absolute())
+    if (path.is_absolute()) {
+      if (note != nullptr)
+        *note = why + "; pictures go to " + (path / "Pictures").string();
       return path / "Pictures";
+    }
   }
+  if (note != nullptr)
+    *note = why + " and HOME is not an absolute folder; pictures are not saved";
   return std::nullopt;
 }
 
 ShareSheet::ShareSheet() = default;
 
-ShareSheet::ShareSheet(std::filesystem::path picturesFolder, std::unique_ptr<Clipboard> clipboard,
-                       StampSource stamp)
-    : folder_(std::move(picturesFolder) / "Quibzy"),
-      clipboard_(std::move(clipboard)),
-      stamp_(stamp ? std::move(stamp) : StampSource(LocalStamp)) {}
+ShareSheet::ShareSheet(std::optional<std::filesystem::path> picturesFolder,
+                       std::unique_ptr<Clipboard> clipboard, StampSource stamp)
+    : clipboard_(std::move(clipboard)), stamp_(stamp ? std::move(stamp) : StampSource(LocalStamp)) {
+  if (picturesFolder)
+    folder_ = *picturesFolder / "Quibzy";
+}
 
 ShareSheet::~ShareSheet() = default;
 
 ShareSheet& ShareSheet::Current() {
   std::unique_ptr<ShareSheet>& sheet = Installed();
-  if (!sheet)
+  if (!sheet) {
     sheet = std::make_unique<ShareSheet>();
+    sheet->Report();
+  }
   return *sheet;
 }
 
 void ShareSheet::Install(std::unique_ptr<ShareSheet> sheet) {
   Installed() = std::move(sheet);
+  if (Installed())
+    Installed()->Report();
+}
+
+std::string ShareSheet::description() const {
+  if (headless())
+    return "event only, as in a headless run (no clipboard, no pictures, no toast)";
+  return "desktop, pictures to " + (folder_ ? folder_->string() : std::string("nowhere"));
+}
+
+void ShareSheet::Report() const {
+  engine::ReportService("share sheet", description());
+  engine::ReportService("clipboard", clipboard_ ? clipboard_->description() : "none");
 }
 
 ShareOutcome ShareSheet::Share(std::string_view subject, std::string_view text,
@@ -101,17 +125,27 @@ ShareOutcome ShareSheet::Share(std::string_view subject, std::string_view text,
   if (picture)
     outcome.savedPicture = CopyPicture(*picture);
 
+  // The toast names where the picture went as the player knows it: the pictures folder by its
+  // own name (Pictures/Quibzy/..., or Bilder/Quibzy/...), the whole path being in the log.
   std::string message;
   if (outcome.textCopied)
     message = "Copied! Paste it to your friends.";
-  if (outcome.savedPicture)
-    message += std::string(message.empty() ? "" : " ") + "Picture saved in Pictures/Quibzy.";
+  if (outcome.savedPicture) {
+    const std::filesystem::path shown =
+        folder_->parent_path().filename() / folder_->filename() / outcome.savedPicture->filename();
+    message += std::string(message.empty() ? "" : "\n") + "Picture saved in\n" + shown.string();
+  }
   if (!message.empty())
     ShowToast(message);
   return outcome;
 }
 
 std::optional<std::filesystem::path> ShareSheet::CopyPicture(const std::filesystem::path& picture) {
+  if (!folder_) {
+    Note("no pictures folder: the picture is not saved", true);
+    return std::nullopt;
+  }
+  const std::filesystem::path& folder = *folder_;
   std::string error;
   const std::optional<std::string> bytes = engine::ReadWholeFile(picture, &error);
   if (!bytes) {
@@ -119,17 +153,24 @@ std::optional<std::filesystem::path> ShareSheet::CopyPicture(const std::filesyst
     return std::nullopt;
   }
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  std::filesystem::create_directories(folder, ec);
   if (ec) {
-    Note("cannot make " + folder_.string() + ": " + ec.message(), true);
+    Note("cannot make " + folder.string() + ": " + ec.message(), true);
     return std::nullopt;
   }
   // Two shares within one second must not overwrite each other.
   const std::string base = "quibzy-" + stamp_();
   const std::string extension = picture.extension().string();
-  std::filesystem::path target = folder_ / (base + extension);
-  for (int n = 2; std::filesystem::exists(target, ec); ++n)
-    target = folder_ / (base + "-" + std::to_string(n) + extension);
+  std::filesystem::path target = folder / (base + extension);
+  // Anything at a name, a dangling link included, takes it; a name that cannot be looked at is
+  // left to the write to report.
+  const auto taken = [&ec](const std::filesystem::path& path) {
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, ec).type();
+    return type != std::filesystem::file_type::not_found &&
+           type != std::filesystem::file_type::none;
+  };
+  for (int n = 2; taken(target); ++n)
+    target = folder / (base + "-" + std::to_string(n) + extension);
   if (std::optional<std::string> failed = engine::WriteFileAtomically(target, *bytes)) {
     Note("cannot write " + target.string() + ": " + *failed, true);
     return std::nullopt;

@@ -1,6 +1,6 @@
 // The share sheet of the desktop: the text goes to the clipboard, a picture is copied into the
-// player's pictures folder, and a short toast tells the player so. Every share is also an
-// engine event "share" {text, file}; headless runs get the event only.
+// player's pictures folder, and a short toast tells the player so and where the picture went.
+// Every share is also an engine event "share" {text, file}; headless runs get the event only.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +20,12 @@ class GameObject;
 
 namespace share {
 
-// $XDG_PICTURES_DIR when it is absolute, else $HOME/Pictures; none when neither is usable.
-std::optional<std::filesystem::path> PicturesFolder(const engine::EnvLookup& env);
+// The pictures folder the desktop names (`desktop`, from the user directories) when it is
+// absolute, else $HOME/Pictures with a line in *note saying so; none, with the reason in *note,
+// when neither is usable.
+std::optional<std::filesystem::path> PicturesFolder(
+    const std::optional<std::filesystem::path>& desktop, const engine::EnvLookup& env,
+    std::string* note);
 
 struct ShareOutcome {
   bool textCopied = false;
@@ -39,32 +43,38 @@ class ShareSheet {
 
   // A sheet that only reports the event: no clipboard, no files, no toast.
   ShareSheet();
-  // Pictures go to `picturesFolder`/Quibzy/.
-  ShareSheet(std::filesystem::path picturesFolder,
-             std::unique_ptr<Clipboard> clipboard = std::make_unique<RecordingClipboard>(),
-             StampSource stamp = {});
+  // Text goes to `clipboard` (not null); pictures go to `picturesFolder`/Quibzy/, or nowhere
+  // (with a warning at each share) when there is no pictures folder.
+  ShareSheet(std::optional<std::filesystem::path> picturesFolder,
+             std::unique_ptr<Clipboard> clipboard, StampSource stamp = {});
   ShareSheet(const ShareSheet&) = delete;
   ShareSheet& operator=(const ShareSheet&) = delete;
   ~ShareSheet();
 
-  // The sheet Share() uses; an event-only one until the program installs its own.
+  // The sheet Share() uses; an event-only one until the program installs its own. Both report
+  // the sheet (and its clipboard) as services when they take effect.
   static ShareSheet& Current();
   static void Install(std::unique_ptr<ShareSheet> sheet);
+
+  // Which sheet this is, for the start-up report.
+  std::string description() const;
 
   ShareOutcome Share(std::string_view subject, std::string_view text,
                      const std::optional<std::filesystem::path>& picture = std::nullopt);
 
   bool headless() const { return !clipboard_; }
   Clipboard* clipboard() const { return clipboard_.get(); }
-  std::filesystem::path saveFolder() const { return folder_; }
+  // Where pictures go (the pictures folder's Quibzy/); none for headless sheets.
+  const std::optional<std::filesystem::path>& saveFolder() const { return folder_; }
   // The toast now on screen, or none.
   engine::Ref<engine::GameObject> toast() const { return toast_; }
 
  private:
   std::optional<std::filesystem::path> CopyPicture(const std::filesystem::path& picture);
   void ShowToast(const std::string& message);
+  void Report() const;
 
-  std::filesystem::path folder_;
+  std::optional<std::filesystem::path> folder_;
   std::unique_ptr<Clipboard> clipboard_;
   StampSource stamp_;
   engine::Ref<engine::GameObject> toast_;

@@ -27,7 +27,8 @@ engine::Ref<engine::GameObject> ShareToast::Show(const std::string& message, flo
   engine::Transform& rect = plate.transform();
   rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
   rect.SetPivot({0.5f, 0.0f});
-  rect.SetSizeDelta({900, 150});
+  // Room for three lines: the note, "Picture saved in" and where the picture went.
+  rect.SetSizeDelta({960, 200});
   rect.SetAnchoredPosition({0, 220});
   auto& backing = plate.AddComponent<engine::Image>();
   backing.color = engine::Color::FromBytes(40, 30, 20, 210);
@@ -38,7 +39,7 @@ engine::Ref<engine::GameObject> ShareToast::Show(const std::string& message, flo
   text.transform().SetSizeDelta({-40, 0});
   auto& label = text.AddComponent<engine::TextLabel>();
   label.text = message;
-  label.fontSize = 48;
+  label.fontSize = 36;
   label.color = engine::Color::FromBytes(255, 248, 230);
 
   auto& toast = root.AddComponent<ShareToast>();

@@ -14,6 +14,7 @@
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/atomic_file.h"
+#include "platform/sdl/png_encoder.h"
 #include "platform/testing/harness.h"
 
 namespace {
@@ -23,6 +24,7 @@ using Korvel::PanelId;
 class GameOverPanelTest : public ::testing::Test {
  protected:
   GameOverPanelTest() {
+    h.engine().SetImageEncoder(std::make_unique<sdl::PngEncoder>());
     auto& audio = h.CreateObject("AudioManager").AddComponent<AudioManager>();
     for (const char* name : {"button", "scoreboard"}) {
       auto clip = std::make_shared<engine::AudioClip>();
@@ -202,8 +204,10 @@ TEST_F(GameOverPanelTest, SharingTwiceOverwritesTheScreenShotAndShowsTheButtonAg
     const auto bytes = engine::ReadWholeFile(ScreenShotPath());
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    // The whole 1080 x 1920 screen, 24-bit, stored: more than its raw pixels.
-    EXPECT_GT(bytes->size(), 1080u * 1920u * 3u);
+    // The whole 1080 x 1920 screen (the header's width and height), compressed: the plain
+    // black picture of a run that draws nothing is a few kilobytes.
+    EXPECT_EQ(bytes->substr(16, 8), std::string("\0\0\x04\x38\0\0\x07\x80", 8));
+    EXPECT_LT(bytes->size(), 64u * 1024u);
   }
   EXPECT_TRUE(h.LinesAtLeast(engine::LogLevel::kWarning).empty());
 }

@@ -84,6 +84,7 @@ class SpyRenderer : public Renderer {
   }
   void Present() override { journal_.push_back("present"); }
   TextureRef ReadPixels(int, int, int, int) override { return nullptr; }
+  std::string description() const override { return "spy (for tests)"; }
 
  private:
   std::vector<std::string>& journal_;

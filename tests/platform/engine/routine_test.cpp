@@ -154,6 +154,7 @@ class MarkingRenderer : public Renderer {
   void Render(const Scene&) override { events_.push_back("render"); }
   void Present() override { events_.push_back("present"); }
   TextureRef ReadPixels(int, int, int, int) override { return nullptr; }
+  std::string description() const override { return "marking (for tests)"; }
 
  private:
   std::vector<std::string>& events_;

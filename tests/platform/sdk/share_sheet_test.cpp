@@ -93,24 +93,63 @@ TEST_F(ShareSheetTest, HeadlessSheetsOnlyReportTheEvent) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST(PicturesFolder, PrefersAnAbsoluteXdgFolderThenHome) {
+TEST_F(ShareSheetTest, InstallingASheetReportsItAndItsClipboard) {
+  h.ClearEvents();
+  share::ShareSheet::Install(
+      std::make_unique<share::ShareSheet>(folder, std::make_unique<share::RecordingClipboard>()));
+  share::ShareSheet::Install(std::make_unique<share::ShareSheet>());
+  share::ShareSheet::Install(nullptr);
+  const auto reports = h.EventsNamed("service");
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[0].Field("name"), "share sheet");
+  EXPECT_NE(reports[0].Field("implementation").find((folder / "Quibzy").string()),
+            std::string::npos);
+  EXPECT_EQ(reports[1].Field("name"), "clipboard");
+  EXPECT_EQ(reports[1].Field("implementation"), "recording (for tests)");
+  EXPECT_NE(reports[2].Field("implementation").find("event only"), std::string::npos);
+  EXPECT_EQ(reports[3].Field("implementation"), "none");
+}
+
+TEST_F(ShareSheetTest, WithoutAPicturesFolderTheTextIsStillShared) {
+  share::ShareSheet sheet(std::nullopt, std::make_unique<share::RecordingClipboard>());
+  const share::ShareOutcome outcome = sheet.Share("Quibzy", "Hello", source);
+  EXPECT_TRUE(outcome.textCopied);
+  EXPECT_FALSE(outcome.savedPicture);
+  EXPECT_EQ(h.LinesAtLeast(engine::LogLevel::kWarning).size(), 1u);
+}
+
+TEST(PicturesFolder, PrefersTheDesktopsAbsoluteFolderThenHomeAndSaysSo) {
   using Env = std::map<std::string, std::string>;
   struct Case {
+    std::optional<fs::path> desktop;
     Env env;
     std::optional<fs::path> expected;
+    const char* note;  // a part of the note; empty: no note
   };
   const Case cases[] = {
-      {{{"XDG_PICTURES_DIR", "/srv/pics"}, {"HOME", "/home/kid"}}, fs::path("/srv/pics")},
-      {{{"XDG_PICTURES_DIR", "pics"}, {"HOME", "/home/kid"}}, fs::path("/home/kid/Pictures")},
-      {{{"HOME", "/home/kid"}}, fs::path("/home/kid/Pictures")},
-      {{}, std::nullopt},
+      {fs::path("/srv/pics"), {{"HOME", "/home/kid"}}, fs::path("/srv/pics"), ""},
+      {fs::path("pics"), {{"HOME", "/home/kid"}}, fs::path("/home/kid/Pictures"), "not absolute"},
+      {std::nullopt, {{"HOME", "/home/kid"}}, fs::path("/home/kid/Pictures"), "names no"},
+      // The variable alone is not how a desktop names the folder.
+      {std::nullopt,
+       {{"XDG_PICTURES_DIR", "/srv/pics"}, {"HOME", "/home/kid"}},
+       fs::path("/home/kid/Pictures"),
+       "names no"},
+      {std::nullopt, {{"HOME", "kid"}}, std::nullopt, "not saved"},
+      {std::nullopt, {}, std::nullopt, "not saved"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktop.value_or("(none)").string());
     const engine::EnvLookup lookup = [&c](std::string_view name) -> std::optional<std::string> {
       auto it = c.env.find(std::string(name));
       return it != c.env.end() ? std::optional<std::string>(it->second) : std::nullopt;
     };
-    EXPECT_EQ(share::PicturesFolder(lookup), c.expected);
+    std::string note;
+    EXPECT_EQ(share::PicturesFolder(c.desktop, lookup, &note), c.expected);
+    if (*c.note == '\0')
+      EXPECT_EQ(note, "");
+    else
+      EXPECT_NE(note.find(c.note), std::string::npos) << note;
   }
 }
 

@@ -1,0 +1,44 @@
+// Share sheet installation and the service report of the program host.
+#include "app/desktop_services.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/services/cloud_once_services.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/player_folders.h"
+#include "platform/engine/service_report.h"
+#include "platform/sdk/share/share_sheet.h"
+#include "platform/sdl/desktop_folders.h"
+#include "platform/sdl/sdl_clipboard.h"
+
+namespace app {
+
+void StartDesktopServices(engine::Engine& engine, bool windowed,
+                          const std::filesystem::path& data_folder) {
+  engine::ReportService("renderer", engine.renderer().description());
+  engine::ReportService("audio output", engine.audio().description());
+  engine::ReportService("picture encoder", engine.imageEncoder().description());
+  const bool stored = CloudOnceServices::Instance().client().scores().available();
+  engine::ReportService(
+      "games service",
+      stored ? "local leaderboards in " +
+                   CloudOnceServices::ClientOptions(data_folder).databaseFile.string()
+             : std::string("local leaderboards without storage (scores are not kept)"));
+
+  if (!windowed) {
+    engine.log().Info("share: a headless run shares through the event log only");
+    share::ShareSheet::Install(std::make_unique<share::ShareSheet>());
+    return;
+  }
+  std::string note;
+  std::optional<std::filesystem::path> pictures =
+      share::PicturesFolder(sdl::DesktopPicturesFolder(), engine::ProcessEnvironment(), &note);
+  if (!note.empty())
+    engine.log().Info("share: " + note);
+  share::ShareSheet::Install(std::make_unique<share::ShareSheet>(
+      std::move(pictures), std::make_unique<sdl::SdlClipboard>()));
+}
+
+}  // namespace app
