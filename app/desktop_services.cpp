@@ -15,17 +15,15 @@
 
 namespace app {
 
-void StartDesktopServices(engine::Engine& engine, bool windowed,
-                          const std::filesystem::path& data_folder) {
+void StartDesktopServices(engine::Engine& engine, bool windowed) {
   engine::ReportService("renderer", engine.renderer().description());
   engine::ReportService("audio output", engine.audio().description());
   engine::ReportService("picture encoder", engine.imageEncoder().description());
   const bool stored = CloudOnceServices::Instance().client().scores().available();
-  engine::ReportService(
-      "games service",
-      stored ? "local leaderboards in " +
-                   CloudOnceServices::ClientOptions(data_folder).databaseFile.string()
-             : std::string("local leaderboards without storage (scores are not kept)"));
+  // No path in the report: replays on other folders must log the same events.
+  engine::ReportService("games service",
+                        stored ? "local leaderboards in an SQLite database in the data folder"
+                               : "local leaderboards without storage (scores are not kept)");
 
   if (!windowed) {
     engine.log().Info("share: a headless run shares through the event log only");

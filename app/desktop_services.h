@@ -3,8 +3,6 @@
 // report of every service it set up (renderer, audio output, picture encoder, games service).
 #pragma once
 
-#include <filesystem>
-
 namespace engine {
 class Engine;
 }
@@ -12,7 +10,6 @@ class Engine;
 namespace app {
 
 // After the renderer, the audio output and the games client are set, before the scene starts.
-void StartDesktopServices(engine::Engine& engine, bool windowed,
-                          const std::filesystem::path& data_folder);
+void StartDesktopServices(engine::Engine& engine, bool windowed);
 
 }  // namespace app

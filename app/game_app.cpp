@@ -305,7 +305,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   };
   CloudOnceServices::Configure(std::make_unique<games::GamesClient>(std::move(games_options)),
                                scene_options.settings.leaderboards);
-  StartDesktopServices(engine, windowed, folders.data);
+  StartDesktopServices(engine, windowed);
   engine.log().Info(
       "assets: " +
       std::to_string(assets.scene.antAtlas->size() + assets.scene.looseSprites.size()) +

@@ -71,7 +71,7 @@ std::string SdlRenderer::description() const {
   const SDL_Point out = outputSize();
   const char* driver = SDL_GetCurrentVideoDriver();
   return "SDL " + name + " renderer, " + std::to_string(out.x) + "x" + std::to_string(out.y) +
-         " on the " + (driver != nullptr ? driver : "no") + " video driver" +
+         (driver != nullptr ? std::string(" on the ") + driver + " video driver" : " in memory") +
          ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : "");
 }
 

@@ -26,10 +26,11 @@ engine::Ref<engine::GameObject> ShareToast::Show(const std::string& message, flo
   engine::GameObject& plate = root.AddChild("Plate");
   engine::Transform& rect = plate.transform();
   rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-  rect.SetPivot({0.5f, 0.0f});
+  // Centred on its point, so the label that fills it is centred on the plate.
+  rect.SetPivot({0.5f, 0.5f});
   // Room for three lines: the note, "Picture saved in" and where the picture went.
   rect.SetSizeDelta({960, 200});
-  rect.SetAnchoredPosition({0, 220});
+  rect.SetAnchoredPosition({0, 320});
   auto& backing = plate.AddComponent<engine::Image>();
   backing.color = engine::Color::FromBytes(40, 30, 20, 210);
   backing.raycastTarget = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/scene/process_state.h"
+#include "platform/sdl/png_encoder.h"
 #include "tests/game/scene/random_player.h"
 #include "tests/game/scene/scene_watch.h"
 #include "tests/game/scene_fixture.h"
@@ -53,6 +54,8 @@ std::uint64_t Seed() {
 struct Launch {
   Launch(const std::filesystem::path& folder, std::uint64_t seed, const SceneAssets& assets)
       : h({.seed = seed, .dataFolder = folder}), watch(h) {
+    // Shares write their picture, as in the program.
+    h.engine().SetImageEncoder(std::make_unique<sdl::PngEncoder>());
     BuildGameScene(h.scene(), assets);
     h.Start();
   }
