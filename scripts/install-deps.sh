@@ -9,7 +9,8 @@ packages=(
   libfontconfig-dev fonts-sil-andika fonts-dejavu-core
   librsvg2-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth valgrind libgl1-mesa-dri libegl-mesa0
+  libpng-dev libglib2.0-dev
+  xvfb xauth xdotool xclip valgrind libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev clang-format python3
 )
 
