@@ -72,7 +72,7 @@ std::string SdlRenderer::description() const {
   const char* driver = SDL_GetCurrentVideoDriver();
   return "SDL " + name + " renderer, " + std::to_string(out.x) + "x" + std::to_string(out.y) +
          (driver != nullptr ? std::string(" on the ") + driver + " video driver" : " in memory") +
-         ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : "");
+         (driver != nullptr && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : "");
 }
 
 float SdlRenderer::pixelScale() const {

@@ -139,6 +139,16 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
   return env;
 }
 
+// Under the sanitiser, a windowed run's leak check reports what the desktop's libraries keep
+// (D-Bus, and the OpenGL driver that is unloaded before the check, so its frames cannot be
+// named for a suppression). The headless runs check our code for leaks; here every other
+// report still fails the test.
+std::string WithoutLeakChecks() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string(options != nullptr ? options : "") + (options != nullptr ? ":" : "") +
+         "detect_leaks=0";
+}
+
 struct Picture {
   int width = 0;
   int height = 0;
@@ -216,7 +226,8 @@ TEST(WindowedShareTest, ClipboardPicturesFolderAndToastInARealWindow) {
                                 {"XDG_CONFIG_HOME", (home / ".config").string()},
                                 {"XDG_DATA_HOME", (home / ".local/share").string()},
                                 {"XDG_CACHE_HOME", (home / ".cache").string()},
-                                {"SDL_AUDIODRIVER", "dummy"}});
+                                {"SDL_AUDIODRIVER", "dummy"},
+                                {"ASAN_OPTIONS", WithoutLeakChecks()}});
 
   // A survival game left alone ends by itself; the result screen is up by 21 s of game time.
   // Ten game steps a second keep the run short in real time.
@@ -259,6 +270,12 @@ TEST(WindowedShareTest, ClipboardPicturesFolderAndToastInARealWindow) {
   }
   game.Signal(SIGTERM);
   EXPECT_TRUE(game.Wait(10));
+  // A sanitiser's report fails the test whatever else holds.
+  std::ifstream err(w.File("quibzy.stderr"));
+  for (std::string line; std::getline(err, line);) {
+    EXPECT_FALSE(line.starts_with("SUMMARY: ") && line.find("Sanitizer") != std::string::npos)
+        << line;
+  }
 
   RunResult run;
   std::ifstream in(events);
