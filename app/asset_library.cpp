@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <future>
-#include <sstream>
 #include <thread>
 #include <variant>
 
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/log.h"
 #include "platform/sdl/art_loader.h"
+#include "platform/synth/limits.h"
 #include "platform/synth/render.h"
 
 namespace app {
@@ -45,11 +45,15 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
   for (unsigned w = 0; w < workers; ++w) {
     threads.emplace_back([&, w] {
       for (std::size_t i = w; i < scores.size(); i += workers) {
-        std::ifstream in(scores[i], std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string read_error;
+        const std::optional<std::string> text =
+            engine::ReadWholeFile(scores[i], synth::limits::kMaxTextBytes, &read_error);
+        if (!text) {
+          failures[i] = "sound: " + read_error;
+          continue;
+        }
         const std::string name = scores[i].stem().string();
-        const std::string score = text.str();
+        const std::string& score = *text;
         if (std::optional<engine::AudioClip> cached = cache.Find(name, score)) {
           clips[i] = std::make_shared<engine::AudioClip>(std::move(*cached));
           continue;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/stable_hash.h"
+#include "platform/synth/render.h"
 
 namespace app {
 
@@ -43,8 +44,10 @@ std::optional<std::filesystem::path> ClipCache::FileFor(std::string_view name,
   if (folder_.empty() || !plain)
     return std::nullopt;
   char hash[17];
+  const std::string synthesiser = "synth " + std::to_string(synth::kRenderVersion) + "\n";
   std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(engine::StableHash(score)));
+                static_cast<unsigned long long>(
+                    engine::StableHash(score, engine::StableHash(synthesiser))));
   return folder_ / (std::string(name) + "-" + hash + ".clip");
 }
 
@@ -53,7 +56,8 @@ std::optional<engine::AudioClip> ClipCache::Find(std::string_view name,
   const auto file = FileFor(name, score);
   if (!file)
     return std::nullopt;
-  const std::optional<std::string> bytes = engine::ReadWholeFile(*file);
+  const std::optional<std::string> bytes =
+      engine::ReadWholeFile(*file, kHeaderBytes + kMaxSamples * sizeof(std::int16_t));
   if (!bytes || bytes->size() < kHeaderBytes ||
       std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0) {
     return std::nullopt;
@@ -78,7 +82,10 @@ void ClipCache::Store(std::string_view name, std::string_view score,
   if (!file)
     return;
   std::error_code ignored;
-  std::filesystem::create_directories(folder_, ignored);
+  if (std::filesystem::create_directories(folder_, ignored)) {
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ignored);
+  }
   // The clips of earlier versions of this score are of no more use.
   const std::string prefix = std::string(name) + "-";
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {

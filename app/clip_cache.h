@@ -1,5 +1,6 @@
-// Rendered sound clips kept in the player's cache folder, keyed by a hash of their score, so
-// later starts read them back instead of synthesising every sound again.
+// Rendered sound clips kept in the player's cache folder, keyed by a hash of their score and the
+// synthesiser's version, so later starts read them back instead of synthesising every sound
+// again, and an upgraded synthesiser renders its sounds anew.
 #pragma once
 
 #include <filesystem>

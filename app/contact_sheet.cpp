@@ -41,7 +41,6 @@ std::optional<std::string> WriteContactSheet(const SceneAssets& assets,
   options.screenWidth = width;
   options.screenHeight = height;
   options.echoLog = true;
-  options.dataFolder = std::filesystem::temp_directory_path();
   engine::Engine engine(options);
   auto renderer = sdl::SdlRenderer::CreateHeadless(engine.screen(), 1.0f, engine.log());
   if (!renderer)

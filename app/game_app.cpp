@@ -16,12 +16,14 @@
 #include "app/desktop_services.h"
 #include "app/event_log_writer.h"
 #include "app/input_script.h"
+#include "app/saving_notice.h"
 #include "game/scene/game_scene.h"
 #include "game/services/advertising_config.h"
 #include "game/services/cloud_once_services.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_settings.h"
 #include "game/shell/panel_controller.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/on_demand_renderer.h"
 #include "platform/engine/player_folders.h"
@@ -177,9 +179,11 @@ class Recorder {
 };
 
 void SetWindowIcon(sdl::SdlWindow& window, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto icon = sdl::RasterizeSvg(svg, 64, 64);
+  // The icon is a drawing of a few kilobytes.
+  const std::optional<std::string> svg = engine::ReadWholeFile(file, 1u << 20);
+  if (!svg)
+    return;
+  auto icon = sdl::RasterizeSvg(*svg, 64, 64);
   if (auto* texture = std::get_if<engine::Texture>(&icon))
     window.SetIcon(*texture);
 }
@@ -231,11 +235,15 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     return 0;
   }
 
-  const engine::PlayerFolders folders =
+  engine::PlayerFolders folders =
       engine::ResolvePlayerFolders(options.dataDir, engine::ProcessEnvironment());
   // A folder that cannot be made (a read-only or full disk) does not stop the game: it plays on,
-  // the line goes to the log once it is open, and every save that fails warns on its own.
+  // the line goes to the log once it is open, and every save that fails warns on its own. A
+  // refused folder comes back empty: nothing is read from it or saved.
   const std::optional<std::string> folder_failure = engine::CreatePlayerFolders(folders);
+  const auto in_cache = [&](const char* name) {
+    return folders.cache.empty() ? folders.cache : folders.cache / name;
+  };
 
   engine::EngineOptions engine_options;
   const double fixed_dt = options.fixedDt.value_or(options.headless ? 1.0 / 60.0 : 0.0);
@@ -294,7 +302,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   // with the screen width) times the target's pixels per screen pixel.
   pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(),
-                                   folders.cache / "sounds", folders.cache / "art-checked");
+                                   in_cache("sounds"), in_cache("art-checked"));
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
   Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");
@@ -314,6 +322,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
       std::to_string(static_cast<int>(assets.soundSeconds * 1000)) + " ms");
   BuildGameScene(engine.scene(), assets.scene, scene_options);
   engine.Start();
+  ShowSavingNotice(engine);
   // In a window, the art that waits to be drawn is made ready in the background; headless runs
   // draw only the frames whose picture is asked for, so they rasterise only those.
   std::optional<ArtPrefetch> prefetch;

@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "platform/engine/atomic_file.h"
 
 namespace app {
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr double kMaxTime = 24.0 * 3600.0;
 constexpr float kMaxCoordinate = 100000.0f;
+// Hours of recorded play; a larger file is no script of ours.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
@@ -121,12 +124,11 @@ std::variant<std::vector<ScriptEvent>, ScriptError> ParseScript(std::string_view
 }
 
 std::variant<std::vector<ScriptEvent>, ScriptError> LoadScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return ScriptError{0, "cannot read " + file.string()};
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str());
+  std::string error;
+  const std::optional<std::string> text = engine::ReadWholeFile(file, kMaxScriptBytes, &error);
+  if (!text)
+    return ScriptError{0, error};
+  return ParseScript(*text);
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {

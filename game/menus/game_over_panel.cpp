@@ -214,8 +214,9 @@ engine::Routine GameOverPanel::TakeScreenShot() {
   if (shot)
     shot->Apply();
   const std::string text = ShareText();
-  const std::filesystem::path path =
-      engine.application().temporaryCachePath() / kScreenShotFileName;
+  // A run without a cache folder (a refused one) shares the text alone.
+  const std::filesystem::path& cache = engine.application().temporaryCachePath();
+  const std::filesystem::path path = cache.empty() ? cache : cache / kScreenShotFileName;
   if (const std::optional<std::string> error = WriteScreenShot(shot, path)) {
     // An old picture must not go out with this score's text.
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/gameplay/best_scores.h"
 #include "game/gameplay/confetti.h"
 #include "game/gameplay/food_image.h"
 #include "game/gameplay/kid_mode.h"
@@ -27,6 +28,7 @@
 #include "game/shell/up_part.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text_label.h"
 
@@ -291,6 +293,8 @@ bool SceneHasPanel(Korvel::PanelId id) {
 
 void BuildGameScene(engine::Scene& scene, const SceneAssets& assets,
                     const GameSceneOptions& options) {
+  if (engine::Engine::HasCurrent())
+    MarkBestScores(engine::Engine::Current().store());
   // Starting on a food mode is coming to it through the mode chooser, which sets the type.
   if (options.firstPanel == Korvel::PanelId::SurvivalMode) {
     GlobalVariable::currentGameType = Korvel::GamePlayType::Survival;

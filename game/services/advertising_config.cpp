@@ -2,11 +2,12 @@
 #include "game/services/advertising_config.h"
 
 #include <array>
-#include <fstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "game/shell/game_settings.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 
 namespace Korvel::Advertising {
@@ -113,11 +114,17 @@ AdvertisingConfig* AdvertisingConfig::Instance() {
   if (store.folder.empty())
     return nullptr;
   const std::filesystem::path file = store.folder / kFileName;
-  std::ifstream in(file);
-  if (!in)
-    return nullptr;
   engine::Log& log = engine::Engine::Current().log();
-  nlohmann::json asset = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::string error;
+  const std::optional<std::string> text =
+      engine::ReadWholeFile(file, kMaxSettingsFileBytes, &error);
+  if (!text) {
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored))
+      log.Warning("[advertising] settings: " + error + "; ignored");
+    return nullptr;
+  }
+  nlohmann::json asset = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (asset.is_discarded()) {
     log.Warning("[advertising] settings: " + file.string() + " is not valid JSON; ignored");
     return nullptr;

@@ -2,6 +2,7 @@
 // spacing of interstitials, the advertising settings and the leaderboard identifiers.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -50,4 +51,7 @@ struct GameSettings {
 // missing, is not JSON or holds a value of the wrong type or form gives one error line naming
 // it, and the defaults for everything that file holds. Keys a file leaves out keep their
 // defaults without a message.
+// The largest settings file read: ours are a few hundred bytes.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
+
 GameSettings LoadGameSettings(const std::filesystem::path& config_folder, engine::Log& log);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -178,11 +179,15 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
   }
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t max_bytes,
+                                         std::string* error) {
   const auto fail = [&](const std::string& reason) -> std::optional<std::string> {
     if (error != nullptr)
       *error = "cannot read '" + path.string() + "': " + reason;
     return std::nullopt;
+  };
+  const auto too_large = [&] {
+    return fail("larger than the " + std::to_string(max_bytes) + " bytes such a file may have");
   };
   // Non-blocking, so a stray pipe or device at the path is refused instead of hanging.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -193,6 +198,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return fail(ErrnoText(errno));
   if (!S_ISREG(info.st_mode))
     return fail("not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes)
+    return too_large();
 
   std::string contents;
   contents.reserve(static_cast<std::size_t>(info.st_size));
@@ -206,6 +213,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         continue;
       return fail(ErrnoText(errno));
     }
+    if (static_cast<std::size_t>(got) > max_bytes - contents.size())
+      return too_large();
     contents.append(chunk, static_cast<std::size_t>(got));
   }
   return contents;

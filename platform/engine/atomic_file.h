@@ -2,6 +2,7 @@
 // (player data, screenshots, shared pictures, the contact sheet).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,8 +27,18 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
 // leaves the old file; the caller saves again.
 void RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
-// The bytes of the file; nullopt when missing or unreadable, with the reason in *error.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+// The bytes of the file; nullopt when missing, unreadable or larger than `max_bytes`, with the
+// reason in *error. The size is checked before anything is read, and the read stops past the
+// cap should the file grow meanwhile, so no file costs more memory than its cap.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t max_bytes,
                                          std::string* error = nullptr);
+
+// The cap of reads that name none: more than any file of ours holds.
+inline constexpr std::size_t kDefaultReadCap = 64u << 20;
+
+inline std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                                std::string* error = nullptr) {
+  return ReadWholeFile(path, kDefaultReadCap, error);
+}
 
 }  // namespace engine

@@ -23,11 +23,14 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Renderer> renderer,
       random_(options.seed),
       screen_(options.screenWidth, options.screenHeight),
       application_(options.identifier, options.cacheFolder, std::move(url_opener)),
-      store_(options.dataFolder / kStoreFileName, Configured(log_, options.echoLog)),
+      store_(options.dataFolder.empty() ? std::filesystem::path()
+                                        : options.dataFolder / kStoreFileName,
+             Configured(log_, options.echoLog)),
       renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()),
       audio_(std::make_unique<NullAudioOutput>(time_)),
       previous_(current_engine) {
   current_engine = this;
+  store_.LockFolder();
   scene_ = std::make_unique<Scene>(log_);
   fitted_screen_version_ = screen_.version();
 }

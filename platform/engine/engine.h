@@ -32,7 +32,7 @@ struct EngineOptions {
   std::uint64_t seed = 0;
   int screenWidth = 1080;
   int screenHeight = 1920;
-  std::filesystem::path dataFolder;   // the key-value store lives here
+  std::filesystem::path dataFolder;   // the key-value store lives here; empty: nothing is saved
   std::filesystem::path cacheFolder;  // the application's temporary cache folder
   std::string identifier = "org.quibzy.Quibzy";
   bool echoLog = true;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kHeader = "quibzy-art-checked 1";
 // Changes whenever the rasteriser could judge a drawing differently, so old lists are dropped.
+// A line per drawing of ours: far less than this.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr std::string_view kRasteriserVersion = "rsvg-straight-alpha-1\n";
 
 }  // namespace
@@ -21,7 +23,7 @@ constexpr std::string_view kRasteriserVersion = "rsvg-straight-alpha-1\n";
 CheckedDrawings::CheckedDrawings(std::filesystem::path file) : file_(std::move(file)) {
   if (file_.empty())
     return;
-  const std::optional<std::string> text = engine::ReadWholeFile(file_);
+  const std::optional<std::string> text = engine::ReadWholeFile(file_, kMaxFileBytes);
   if (!text)
     return;
   std::istringstream in(*text);

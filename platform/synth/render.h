@@ -10,6 +10,11 @@
 
 namespace synth {
 
+// The version of what the synthesiser makes of a score. Bump it with every change that alters
+// a single rendered sample: caches key their clips on it, so an upgraded game never plays the
+// sounds an older synthesiser rendered.
+inline constexpr int kRenderVersion = 1;
+
 // Renders one score; on failure returns the error (line 0 for errors not tied to a line).
 // Clips are 16-bit, mono unless the score says `stereo`, and the same text always gives the
 // same samples.

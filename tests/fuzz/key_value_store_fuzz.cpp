@@ -66,25 +66,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Log log;
   log.SetEcho(false);
   log.SetCapture(true);
-  engine::KeyValueStore loaded(file, log);
-  const bool warned = log.CountAtLeast(engine::LogLevel::kWarning) > 0;
-  FUZZ_CHECK(loaded.dirty() == warned);
-  FUZZ_CHECK(size > 0 || !warned);
-  FUZZ_CHECK(loaded.Save());
-  FUZZ_CHECK(!loaded.dirty());
+  std::map<std::string, int> entries;
+  std::optional<std::string> saved;
+  {
+    // Its lock on the folder goes with it, for the reload to save.
+    engine::KeyValueStore loaded(file, log);
+    const bool warned = log.CountAtLeast(engine::LogLevel::kWarning) > 0;
+    FUZZ_CHECK(loaded.dirty() == warned);
+    FUZZ_CHECK(size > 0 || !warned);
+    FUZZ_CHECK(loaded.Save());
+    FUZZ_CHECK(!loaded.dirty());
 
-  const std::optional<std::string> saved = engine::ReadWholeFile(file);
-  FUZZ_CHECK(saved.has_value());
-  const std::map<std::string, int> entries = ReadSaved(*saved);
+    saved = engine::ReadWholeFile(file);
+    FUZZ_CHECK(saved.has_value());
+    entries = ReadSaved(*saved);
+    for (const auto& [key, value] : entries)
+      FUZZ_CHECK(loaded.HasKey(key) && loaded.GetInt(key) == value);
+  }
 
   log.ClearCaptured();
   engine::KeyValueStore reloaded(file, log);
   FUZZ_CHECK(log.CountAtLeast(engine::LogLevel::kInfo) == 0);
   FUZZ_CHECK(!reloaded.dirty());
-  for (const auto& [key, value] : entries) {
-    FUZZ_CHECK(loaded.HasKey(key) && loaded.GetInt(key) == value);
+  for (const auto& [key, value] : entries)
     FUZZ_CHECK(reloaded.HasKey(key) && reloaded.GetInt(key) == value);
-  }
   FUZZ_CHECK(reloaded.Save());
   FUZZ_CHECK(engine::ReadWholeFile(file) == saved);
   return 0;

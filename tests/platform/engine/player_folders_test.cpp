@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -34,12 +37,12 @@ class ResolvePlayerFoldersTest : public ::testing::TestWithParam<ResolveCase> {}
 TEST_P(ResolvePlayerFoldersTest, PicksFolders) {
   const ResolveCase& c = GetParam();
   const PlayerFolders folders = ResolvePlayerFolders(c.override_dir, FakeEnvironment(c.env));
-  EXPECT_EQ(folders.data, c.expected.data);
-  EXPECT_EQ(folders.cache, c.expected.cache);
+  EXPECT_EQ(folders, c.expected);
 }
 
-fs::path Temporary() {
-  return fs::temp_directory_path();
+// The fallback is per user: another user's folder of the same name is theirs.
+fs::path UserTemporary() {
+  return fs::temp_directory_path() / ("quibzy-" + std::to_string(::geteuid()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,16 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"nothing_set",
                     std::nullopt,
                     {},
-                    {Temporary() / "quibzy", Temporary() / "quibzy" / "cache"}},
+                    {UserTemporary(), UserTemporary() / "cache", true, true}},
         ResolveCase{"relative_home_ignored",
                     std::nullopt,
                     {{"HOME", "kid"}},
-                    {Temporary() / "quibzy", Temporary() / "quibzy" / "cache"}}),
+                    {UserTemporary(), UserTemporary() / "cache", true, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResolvePlayerFoldersFallbackTest, EmptyLookupActsLikeNoVariables) {
   const PlayerFolders folders = ResolvePlayerFolders(std::nullopt, EnvLookup{});
-  EXPECT_EQ(folders.data, Temporary() / "quibzy");
+  EXPECT_EQ(folders.data, UserTemporary());
+  EXPECT_TRUE(folders.dataInTemporary);
 }
 
 TEST(ProcessEnvironmentTest, ReadsTheRealEnvironment) {
@@ -96,6 +100,11 @@ TEST(ProcessEnvironmentTest, ReadsTheRealEnvironment) {
   EXPECT_EQ(env("QUIBZY_FOLDERS_TEST_PROBE"), "/some/where");
   ASSERT_EQ(::unsetenv("QUIBZY_FOLDERS_TEST_PROBE"), 0);
   EXPECT_EQ(env("QUIBZY_FOLDERS_TEST_PROBE"), std::nullopt);
+}
+
+unsigned Mode(const fs::path& folder) {
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 class CreatePlayerFoldersTest : public ::testing::Test {
@@ -114,26 +123,99 @@ class CreatePlayerFoldersTest : public ::testing::Test {
 };
 
 TEST_F(CreatePlayerFoldersTest, CreatesNestedFoldersAndAcceptsExistingOnes) {
-  const PlayerFolders folders = ResolvePlayerFolders(root_ / "a" / "b", EnvLookup{});
+  PlayerFolders folders = ResolvePlayerFolders(root_ / "a" / "b", EnvLookup{});
   EXPECT_EQ(CreatePlayerFolders(folders), std::nullopt);
   EXPECT_TRUE(fs::is_directory(folders.data));
   EXPECT_TRUE(fs::is_directory(folders.cache));
   EXPECT_EQ(CreatePlayerFolders(folders), std::nullopt);
+  for (const fs::path& made : {root_ / "a", folders.data, folders.cache})
+    EXPECT_EQ(Mode(made), 0700) << made;
 }
 
 TEST_F(CreatePlayerFoldersTest, ReportsFoldersThatCannotBeCreated) {
   std::ofstream(root_ / "file") << "in the way";
-  const PlayerFolders cases[] = {
+  PlayerFolders cases[] = {
       {root_ / "file" / "data", root_ / "cache"},  // parent is a file
       {root_ / "data", root_ / "file"},            // the folder itself is a file
       {root_ / "data", fs::path()},
   };
-  for (const PlayerFolders& folders : cases) {
+  for (PlayerFolders& folders : cases) {
     const std::optional<std::string> error = CreatePlayerFolders(folders);
     ASSERT_TRUE(error.has_value()) << folders.data << " " << folders.cache;
     EXPECT_EQ(error->rfind("folders: ", 0), 0u) << *error;
   }
 }
+
+TEST_F(CreatePlayerFoldersTest, ClosesThePlayersOwnFoldersToOthers) {
+  fs::create_directories(root_ / "data" / "cache");
+  fs::permissions(root_ / "data", fs::perms::all);
+  fs::permissions(root_ / "data" / "cache", fs::perms::all);
+  PlayerFolders folders = ResolvePlayerFolders(root_ / "data", EnvLookup{});
+  EXPECT_EQ(CreatePlayerFolders(folders), std::nullopt);
+  EXPECT_EQ(Mode(folders.data), 0700);
+  EXPECT_EQ(Mode(folders.cache), 0700);
+}
+
+// The fallback folder in the shared temporary folder: someone may have made it first.
+struct SharedCase {
+  const char* name;
+  std::function<bool(const fs::path& folder)> plant;  // false: the case cannot be set up here
+  const char* reason;
+};
+
+class SharedFallbackTest : public CreatePlayerFoldersTest,
+                           public ::testing::WithParamInterface<SharedCase> {};
+
+TEST_P(SharedFallbackTest, IsRefusedUnlessItIsThisUsersAlone) {
+  const SharedCase& c = GetParam();
+  const fs::path mine = root_ / "quibzy-1000";
+  if (!c.plant(mine))
+    GTEST_SKIP() << "needs root to give a folder to another user";
+  PlayerFolders folders{mine, mine / "cache", true, true};
+  const std::optional<std::string> error = CreatePlayerFolders(folders);
+  if (*c.reason == '\0') {
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(folders.data, mine);
+    EXPECT_EQ(Mode(mine), 0700);
+    EXPECT_EQ(Mode(mine / "cache"), 0700);
+    return;
+  }
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+  EXPECT_NE(error->find("without saving"), std::string::npos) << *error;
+  EXPECT_TRUE(folders.data.empty()) << "nothing is read from or saved in a refused folder";
+  EXPECT_TRUE(folders.cache.empty());
+  std::error_code ignored;
+  EXPECT_FALSE(fs::exists(mine / "cache", ignored)) << "nothing is made inside a refused folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedFallbackTest,
+    ::testing::Values(
+        SharedCase{"fresh", [](const fs::path&) { return true; }, ""},
+        SharedCase{"open_to_others",
+                   [](const fs::path& f) {
+                     fs::create_directory(f);
+                     fs::permissions(f, fs::perms::all);
+                     return true;
+                   },
+                   "other users may open it (mode 0777)"},
+        SharedCase{"symbolic_link",
+                   [](const fs::path& f) {
+                     fs::create_directory(f.parent_path() / "elsewhere");
+                     fs::permissions(f.parent_path() / "elsewhere", fs::perms::owner_all);
+                     fs::create_directory_symlink(f.parent_path() / "elsewhere", f);
+                     return true;
+                   },
+                   "symbolic link"},
+        SharedCase{"another_users",
+                   [](const fs::path& f) {
+                     fs::create_directory(f);
+                     fs::permissions(f, fs::perms::owner_all);
+                     return ::geteuid() == 0 && ::chown(f.c_str(), 65534, 65534) == 0;
+                   },
+                   "belongs to another user (uid 65534)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine
