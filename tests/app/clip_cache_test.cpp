@@ -2,9 +2,11 @@
 // or a damaged file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "app/clip_cache.h"
+#include "platform/engine/stable_hash.h"
 
 namespace {
 
@@ -45,6 +47,19 @@ TEST_F(ClipCacheTest, GivesBackTheSameSamplesForTheSameScoreOnly) {
   EXPECT_FALSE(cache_.Find("splat3", "score b")) << "a changed score renders again";
   cache_.Store("splat3", "score b", clip_);
   EXPECT_EQ(Files().size(), 1u) << "the clip of the old score is dropped";
+}
+
+TEST_F(ClipCacheTest, AClipKeyedOnTheScoreAloneIsAMiss) {
+  // Where a cache that knew no synthesiser version kept this clip: an older synthesiser's.
+  cache_.Store("splat3", "score", clip_);
+  ASSERT_EQ(Files().size(), 1u);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(engine::StableHash("score")));
+  const auto unversioned = folder_ / ("splat3-" + std::string(hash) + ".clip");
+  ASSERT_NE(Files().front(), unversioned) << "the key carries the synthesiser's version";
+  std::filesystem::rename(Files().front(), unversioned);
+  EXPECT_FALSE(cache_.Find("splat3", "score"));
 }
 
 TEST_F(ClipCacheTest, StoringAgainRemovesTheTemporaryOfAWriteThatWasKilled) {

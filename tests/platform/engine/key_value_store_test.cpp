@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +105,16 @@ TEST(AtomicFileTest, FailureLeavesOldContentAndNoTemporary) {
   EXPECT_EQ(ReadRaw(folder.path() / "blocker"), "a plain file");
   EXPECT_EQ(Names(folder.path() / "taken"), std::set<std::string>{"inside"});
   EXPECT_EQ(ReadRaw(folder.path() / "taken" / "inside"), "keep");
+}
+
+TEST(AtomicFileTest, ReadWholeFileRefusesFilesOverTheCap) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "eleven";
+  WriteRaw(file, "eleven byte");
+  EXPECT_EQ(ReadWholeFile(file, 11), "eleven byte");
+  std::string error;
+  EXPECT_EQ(ReadWholeFile(file, 10, &error), std::nullopt);
+  EXPECT_NE(error.find("larger than the 10 bytes"), std::string::npos) << error;
 }
 
 TEST(AtomicFileTest, ReadWholeFileReportsMissingAndUnreadable) {
@@ -304,17 +317,150 @@ INSTANTIATE_TEST_SUITE_P(
                  "quibzy-store 1\nok=2\n", "control byte"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(KeyValueStoreTest, UnreadableFileWarnsAndUsesDefaults) {
-  fs::create_directory(file_);  // a folder where the file should be
-  KeyValueStore store(file_, log_);
-  EXPECT_FALSE(store.HasKey("sound"));
-  ASSERT_EQ(log_.CountAtLeast(LogLevel::kWarning), 1u);
-  EXPECT_EQ(log_.CapturedLines()[0].text.rfind("store: ", 0), 0u);
+// A file that is there but cannot be read is never replaced: the run plays with defaults,
+// warns once and saves nothing.
+struct UnreadableCase {
+  const char* name;
+  // Puts the unreadable thing at the path; false when this user cannot set it up.
+  std::function<bool(const fs::path& file)> plant;
+  const char* problem;
+};
 
-  store.SetInt("sound", 1);
+class UnreadableFileTest : public KeyValueStoreTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, WarnsOncePlaysWithDefaultsAndNeverReplacesIt) {
+  const UnreadableCase& c = GetParam();
+  if (!c.plant(file_))
+    GTEST_SKIP() << "root reads through permission bits (the end-to-end test covers it)";
+  const auto size = fs::is_regular_file(file_) ? fs::file_size(file_) : 0;
+  KeyValueStore store(file_, log_);
+  EXPECT_FALSE(store.HasKey("best"));
+  ASSERT_EQ(log_.CountAtLeast(LogLevel::kWarning), 1u);
+  const std::string warning = log_.CapturedLines()[0].text;
+  EXPECT_EQ(warning.rfind("store: ", 0), 0u) << warning;
+  EXPECT_NE(warning.find(c.problem), std::string::npos) << warning;
+  EXPECT_FALSE(store.notSaving().empty());
+
+  store.SetInt("best", 1);
   EXPECT_FALSE(store.Save());
-  EXPECT_EQ(log_.CountAtLeast(LogLevel::kWarning), 2u);
-  EXPECT_TRUE(fs::is_directory(file_));
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(log_.CountAtLeast(LogLevel::kWarning), 1u) << "one warning for the run";
+  if (size > 0) {
+    EXPECT_EQ(fs::file_size(file_), size);
+    fs::permissions(file_, fs::perms::owner_all);
+    if (size < 100) {
+      EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\nbest=777\n");
+    }
+  }
+  EXPECT_FALSE(fs::exists(BadCopy()));
+  EXPECT_EQ(Names(folder_.path()), (std::set<std::string>{file_.filename().string()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(
+        UnreadableCase{"folder_in_its_place",
+                       [](const fs::path& file) { return fs::create_directory(file); },
+                       "not a regular file"},
+        UnreadableCase{"no_permission",
+                       [](const fs::path& file) {
+                         WriteRaw(file, "quibzy-store 1\nbest=777\n");
+                         fs::permissions(file, fs::perms::none);
+                         return ::geteuid() != 0;
+                       },
+                       "Permission denied"},
+        // Sparse, so it costs no disk: reading it whole would cost five gigabytes of memory.
+        UnreadableCase{"five_gigabytes",
+                       [](const fs::path& file) {
+                         WriteRaw(file, "quibzy-store 1\n");
+                         fs::resize_file(file, 5ull << 30);
+                         return true;
+                       },
+                       "larger than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeCopiedAsideIsNeverReplaced) {
+  const std::string damaged = "quibzy-store 1\nbest=555\njunk\n";
+  WriteRaw(file_, damaged);
+  // A folder with something in it where the copy should go: the copy cannot land.
+  fs::create_directories(BadCopy() / "in-the-way");
+  KeyValueStore store(file_, log_);
+  EXPECT_EQ(store.GetInt("best"), 555);
+  ASSERT_EQ(log_.CountAtLeast(LogLevel::kWarning), 1u);
+  EXPECT_NE(log_.CapturedLines()[0].text.find("could not copy it aside"), std::string::npos)
+      << log_.CapturedLines()[0].text;
+  EXPECT_FALSE(store.notSaving().empty());
+  store.SetInt("best", 600);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(ReadRaw(file_), damaged);
+}
+
+TEST_F(KeyValueStoreTest, ASaveKeepsWhatAnotherWriterSavedUnlessThisRunChangedIt) {
+  WriteRaw(file_, "quibzy-store 1\nbest=10\nlevel=1\nmusic=1\nsound=1\n");
+  // Both loaded before the other writer saved; each copy closes after its save, with its lock.
+  KeyValueStore slow(file_, log_);
+  auto idle = std::make_unique<KeyValueStore>(file_, log_);
+  slow.KeepHighest("best");
+  idle->KeepHighest("best");
+  {
+    KeyValueStore other(file_, log_);
+    other.SetInt("best", 28000);
+    other.SetInt("level", 2);
+    other.SetInt("music", 0);
+    other.SetInt("sound", 0);
+    ASSERT_TRUE(other.Save());
+  }
+  EXPECT_TRUE(idle->Save());
+  EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\nbest=28000\nlevel=2\nmusic=0\nsound=0\n")
+      << "a copy that changed nothing writes none of its old values";
+  idle.reset();
+
+  slow.SetInt("best", 500);  // a lower best never wins
+  slow.SetInt("level", 3);   // any other key: the last writer wins
+  slow.SetInt("new", 7);
+  ASSERT_TRUE(slow.Save());
+  EXPECT_EQ(ReadRaw(file_),
+            "quibzy-store 1\nbest=28000\nlevel=3\nmusic=0\nnew=7\nsound=0\n");
+  EXPECT_EQ(slow.GetInt("best"), 28000) << "the merged values are the run's from now on";
+  EXPECT_TRUE(log_.CapturedLines().empty());
+}
+
+TEST_F(KeyValueStoreTest, OnlyTheCopyHoldingTheFolderLockSaves) {
+  auto first = std::make_unique<KeyValueStore>(file_, log_);
+  first->LockFolder();
+  ASSERT_TRUE(first->holdsLock());
+  first->SetInt("best", 28000);
+  ASSERT_TRUE(first->Save());
+
+  KeyValueStore second(file_, log_);
+  second.KeepHighest("best");
+  second.LockFolder();
+  EXPECT_FALSE(second.holdsLock());
+  EXPECT_FALSE(second.notSaving().empty());
+  second.SetInt("best", 10);
+  second.SetInt("sound", 0);
+  EXPECT_FALSE(second.Save());
+  EXPECT_FALSE(second.Save());
+  const std::vector<LogLine> lines = log_.CapturedLines();
+  ASSERT_EQ(lines.size(), 1u) << "one warning for the run";
+  EXPECT_NE(lines[0].text.find("another Quibzy is running"), std::string::npos) << lines[0].text;
+  EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\nbest=28000\n");
+
+  first.reset();  // the first copy closes: its lock goes with it
+  EXPECT_TRUE(second.Save());
+  EXPECT_TRUE(second.holdsLock());
+  EXPECT_TRUE(second.notSaving().empty());
+  EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\nbest=28000\nsound=0\n");
+}
+
+TEST_F(KeyValueStoreTest, WithoutAPathNothingIsReadOrSaved) {
+  KeyValueStore store({}, log_);
+  store.SetInt("best", 5);
+  EXPECT_EQ(store.GetInt("best"), 5);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.notSaving().empty());
+  EXPECT_TRUE(log_.CapturedLines().empty());
 }
 
 TEST_F(KeyValueStoreTest, FailedSaveKeepsOldFileAndValuesInMemory) {

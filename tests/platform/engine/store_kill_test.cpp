@@ -86,13 +86,15 @@ TEST(StoreKillTest, EverySavedBestScoreSurvivesAKillDuringSaving) {
     Log log;
     log.SetEcho(false);
     log.SetCapture(true);
-    const KeyValueStore reloaded(file, log);
+    KeyValueStore reloaded(file, log);
+    reloaded.LockFolder();
+    EXPECT_TRUE(reloaded.holdsLock()) << "kill " << loop << ": the lock died with its writer";
     EXPECT_EQ(log.CountAtLeast(LogLevel::kWarning), 0u)
         << "kill " << loop << ": " << log.CapturedLines().front().text;
     EXPECT_FALSE(fs::exists(aside)) << "kill " << loop;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
-              fs::exists(file) ? 2 : 1)
-        << "kill " << loop << ": only the store and the neighbour, no temporary left over";
+              fs::exists(file) ? 3 : 2)
+        << "kill " << loop << ": only the store, its lock and the neighbour, no temporary";
     long long highest = 0;
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
       const int stored = reloaded.GetInt(kKeys[k], 0);
@@ -104,6 +106,46 @@ TEST(StoreKillTest, EverySavedBestScoreSurvivesAKillDuringSaving) {
     last = highest;
   }
   EXPECT_TRUE(fs::exists(neighbour));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// A writer killed with the folder's lock in hand: the next writer, loaded before the killed one
+// saved anything, takes the lock, and its save keeps the killed one's higher best.
+TEST(StoreKillTest, ASecondWriterTakesTheLockOfAWriterKilledHoldingIt) {
+  std::string pattern = (fs::temp_directory_path() / "quibzy-store-lock-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path file = folder / "store.txt";
+  for (int loop = 0; loop < killtest::KillLoops(5) && !HasFailure(); ++loop) {
+    fs::remove(file);
+    Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    KeyValueStore second(file, log);
+    second.KeepHighest(kKeys[0]);
+    const auto run = killtest::RunAndKill(
+        [&](int fd) {
+          // Holds the lock from its first save on, and keeps raising its best until killed.
+          Log child_log;
+          child_log.SetEcho(false);
+          KeyValueStore first(file, child_log);
+          for (int value = 28000;; ++value) {
+            first.SetInt(kKeys[0], value);
+            if (!first.Save())
+              ::_exit(5);
+            killtest::Acknowledge(fd, value);
+          }
+        },
+        std::chrono::microseconds(500 * loop), killtest::KillAfter::kFirstSave);
+    ASSERT_TRUE(run.has_value());
+    ASSERT_TRUE(run->killed) << "loop " << loop;
+    ASSERT_FALSE(run->acknowledged.empty());
+    second.SetInt(kKeys[0], 10);
+    ASSERT_TRUE(second.Save()) << "loop " << loop << ": the lock went with the killed writer";
+    const KeyValueStore reloaded(file, log);
+    EXPECT_GE(reloaded.GetInt(kKeys[0]), run->acknowledged.back()) << "loop " << loop;
+  }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }
