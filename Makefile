@@ -39,7 +39,7 @@ memcheck: release
 # The fault tests in their long form: a thousand kills of each writer during its saves, then
 # the storage, asset and quit tests (the full disk and read-only folder need root for mounts).
 faults: release
-	QUIBZY_KILL_LOOPS=1000 ctest --preset release -R 'KillTest|StorageFaults|AssetFaults|AudioDeviceFault|QuitMidGame' --output-on-failure
+	QUIBZY_KILL_LOOPS=1000 ctest --preset release -R 'KillTest|StorageFaults|SharedData|AssetFaults|AudioDeviceFault|QuitMidGame' --output-on-failure
 
 # Every fuzz target in its long form: a run over its committed corpus, then FUZZ_SECONDS of
 # fuzzing (CI runs the short form, 15 s each).

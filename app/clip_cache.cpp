@@ -45,9 +45,9 @@ std::optional<std::filesystem::path> ClipCache::FileFor(std::string_view name,
     return std::nullopt;
   char hash[17];
   const std::string synthesiser = "synth " + std::to_string(synth::kRenderVersion) + "\n";
-  std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(
-                    engine::StableHash(score, engine::StableHash(synthesiser))));
+  std::snprintf(
+      hash, sizeof hash, "%016llx",
+      static_cast<unsigned long long>(engine::StableHash(score, engine::StableHash(synthesiser))));
   return folder_ / (std::string(name) + "-" + hash + ".clip");
 }
 

@@ -233,7 +233,8 @@ void KeyValueStore::LockFolder() {
                      FolderOf(path_).string() +
                      "'; this one plays on but saves nothing while the other runs");
       }
-      SetBlock(Block::kOtherCopy, "Another Quibzy is open, so this one saves nothing while it runs.");
+      SetBlock(Block::kOtherCopy,
+               "Another Quibzy is open, so this one saves nothing while it runs.");
       return;
     case FolderLock::State::kUnavailable:
       // A folder that refuses the lock file (read-only, missing) refuses the save too, which

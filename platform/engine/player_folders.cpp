@@ -132,8 +132,7 @@ std::optional<std::string> CreateFolder(std::filesystem::path& folder, bool in_t
   if (!failure)
     return std::nullopt;
   folder.clear();
-  return where + *failure + "; playing without " +
-         (what == "data" ? "saving anything" : "a cache");
+  return where + *failure + "; playing without " + (what == "data" ? "saving anything" : "a cache");
 }
 
 }  // namespace
@@ -145,8 +144,7 @@ PlayerFolders ResolvePlayerFolders(const std::optional<std::filesystem::path>& o
   }
   Choice data = Choose(env, "XDG_DATA_HOME", ".local/share", "");
   Choice cache = Choose(env, "XDG_CACHE_HOME", ".cache", "cache");
-  return {std::move(data.folder), std::move(cache.folder), data.in_temporary,
-          cache.in_temporary};
+  return {std::move(data.folder), std::move(cache.folder), data.in_temporary, cache.in_temporary};
 }
 
 EnvLookup ProcessEnvironment() {

@@ -56,36 +56,58 @@ std::filesystem::path Workspace::Script(const std::string& text) const {
   return file;
 }
 
-RunResult RunQuibzy(const Workspace& workspace, std::vector<std::string> args,
-                    const std::string& events_name) {
-  const std::filesystem::path events = workspace.File(events_name);
-  std::vector<std::string> argv_text{QUIBZY_BINARY, "--headless",
-                                     "--data-dir",  (workspace.path() / "data").string(),
-                                     "--events",    events.string()};
+StartedQuibzy StartQuibzy(const Workspace& workspace, std::vector<std::string> args,
+                          const std::string& events_name, const Launch& launch) {
+  StartedQuibzy started;
+  started.events = workspace.File(events_name);
+  std::vector<std::string> argv_text = launch.wrapper;
+  argv_text.insert(argv_text.end(), {QUIBZY_BINARY, "--headless"});
+  if (launch.dataDir)
+    argv_text.insert(argv_text.end(), {"--data-dir", (workspace.path() / "data").string()});
+  argv_text.insert(argv_text.end(), {"--events", started.events.string()});
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_text)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment_text =
+      launch.environment.value_or(std::vector<std::string>{});
+  std::vector<char*> environment;
+  for (std::string& variable : environment_text)
+    environment.push_back(variable.data());
+  environment.push_back(nullptr);
 
-  RunResult run;
   pid_t child = 0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The program's own warnings go to a file beside the log, not into the test output.
-  const std::string stderr_file = (workspace.path() / (events_name + ".stderr")).string();
-  posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  started.stderrFile = workspace.path() / (events_name + ".stderr");
+  posix_spawn_file_actions_addopen(&actions, 2, started.stderrFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(),
+                                   launch.environment ? environment.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0)
+  if (spawned == 0)
+    started.pid = child;
+  return started;
+}
+
+RunResult RunQuibzy(const Workspace& workspace, std::vector<std::string> args,
+                    const std::string& events_name, const Launch& launch) {
+  return FinishQuibzy(StartQuibzy(workspace, std::move(args), events_name, launch));
+}
+
+RunResult FinishQuibzy(const StartedQuibzy& started) {
+  RunResult run;
+  if (started.pid < 0)
     return run;
+  const pid_t child = started.pid;
   int status = 0;
   waitpid(child, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   // A sanitiser's report (a leak, a bad access, undefined behaviour) fails the test whatever
   // the test checks, and is shown, since the workspace holding it is removed.
-  std::ifstream err(stderr_file);
+  std::ifstream err(started.stderrFile);
   std::ostringstream report;
   report << err.rdbuf();
   std::istringstream lines(report.str());
@@ -96,7 +118,7 @@ RunResult RunQuibzy(const Workspace& workspace, std::vector<std::string> args,
     }
   }
 
-  std::ifstream in(events);
+  std::ifstream in(started.events);
   for (std::string line; std::getline(in, line);) {
     nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
     if (!e.is_discarded())

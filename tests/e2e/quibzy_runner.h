@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,30 @@ class Workspace {
   std::filesystem::path path_;
 };
 
-// Runs quibzy --headless with `args` plus --data-dir and --events in `workspace`.
+// How to start the program, beyond its arguments.
+struct Launch {
+  std::vector<std::string> wrapper;  // run through this command, e.g. setpriv or prlimit
+  // The child's whole environment, "NAME=value" each; none: the test's own.
+  std::optional<std::vector<std::string>> environment;
+  bool dataDir = true;  // pass --data-dir <workspace>/data
+};
+
+// A copy of the program that was started and has not been waited for yet.
+struct StartedQuibzy {
+  int pid = -1;
+  std::filesystem::path events;
+  std::filesystem::path stderrFile;
+};
+
+// Starts quibzy --headless with `args` plus --data-dir and --events in `workspace`.
+StartedQuibzy StartQuibzy(const Workspace& workspace, std::vector<std::string> args,
+                          const std::string& events_name = "events.jsonl",
+                          const Launch& launch = {});
+// Waits for it to end and reads its event log.
+RunResult FinishQuibzy(const StartedQuibzy& started);
+
+// Starts quibzy and waits for it.
 RunResult RunQuibzy(const Workspace& workspace, std::vector<std::string> args,
-                    const std::string& events_name = "events.jsonl");
+                    const std::string& events_name = "events.jsonl", const Launch& launch = {});
 
 }  // namespace e2e

@@ -174,5 +174,35 @@ TEST_F(StorageFaultsTest, FullDiskWarnsPlaysOnAndKeepsTheOldData) {
   PlayBetterGame("No space left on device");
 }
 
+// The store is damaged and the disk too full for its copy aside: the game must not replace the
+// one file a person could still repair.
+TEST_F(StorageFaultsTest, DamagedStoreOnAFullDiskKeepsItsBytes) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
+  TmpfsMount mount(data(), "1m");
+  if (!mount.mounted())
+    GTEST_SKIP() << "cannot mount a small tmpfs to fill: " << mount.error();
+  CopyOldData();
+  std::ofstream(data() / "store.txt", std::ios::app) << "a line a crash left\n";
+  const std::string damaged = Bytes(data() / "store.txt");
+  ASSERT_TRUE(FillUp(data() / "filler"));
+
+  const RunResult run = RunQuibzy(
+      w_, {"--panel", "TimeModePanel", "--seed", "21", "--autoplay", "--quit-after", "80"});
+  EXPECT_EQ(run.exitCode, 0);
+  const json over = run.First("game_over");
+  ASSERT_FALSE(over.is_null()) << "the game was played to its end";
+  EXPECT_GT(over["score"].get<int>(), old_best_) << "a new best the game would save";
+  const json warning = LineStartingWith(run, "store: '");
+  ASSERT_FALSE(warning.is_null());
+  const std::string text = warning["text"];
+  EXPECT_NE(text.find("could not copy it aside"), std::string::npos) << text;
+  EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+  EXPECT_NE(text.find("saving nothing"), std::string::npos) << text;
+  EXPECT_EQ(run.Named("saving_off").size(), 1u);
+  EXPECT_EQ(Bytes(data() / "store.txt"), damaged);
+  EXPECT_FALSE(fs::exists(data() / "store.txt.bad"));
+}
+
 }  // namespace
 }  // namespace e2e

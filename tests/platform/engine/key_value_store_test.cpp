@@ -420,8 +420,7 @@ TEST_F(KeyValueStoreTest, ASaveKeepsWhatAnotherWriterSavedUnlessThisRunChangedIt
   slow.SetInt("level", 3);   // any other key: the last writer wins
   slow.SetInt("new", 7);
   ASSERT_TRUE(slow.Save());
-  EXPECT_EQ(ReadRaw(file_),
-            "quibzy-store 1\nbest=28000\nlevel=3\nmusic=0\nnew=7\nsound=0\n");
+  EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\nbest=28000\nlevel=3\nmusic=0\nnew=7\nsound=0\n");
   EXPECT_EQ(slow.GetInt("best"), 28000) << "the merged values are the run's from now on";
   EXPECT_TRUE(log_.CapturedLines().empty());
 }

@@ -191,30 +191,30 @@ TEST_P(SharedFallbackTest, IsRefusedUnlessItIsThisUsersAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedFallbackTest,
-    ::testing::Values(
-        SharedCase{"fresh", [](const fs::path&) { return true; }, ""},
-        SharedCase{"open_to_others",
-                   [](const fs::path& f) {
-                     fs::create_directory(f);
-                     fs::permissions(f, fs::perms::all);
-                     return true;
-                   },
-                   "other users may open it (mode 0777)"},
-        SharedCase{"symbolic_link",
-                   [](const fs::path& f) {
-                     fs::create_directory(f.parent_path() / "elsewhere");
-                     fs::permissions(f.parent_path() / "elsewhere", fs::perms::owner_all);
-                     fs::create_directory_symlink(f.parent_path() / "elsewhere", f);
-                     return true;
-                   },
-                   "symbolic link"},
-        SharedCase{"another_users",
-                   [](const fs::path& f) {
-                     fs::create_directory(f);
-                     fs::permissions(f, fs::perms::owner_all);
-                     return ::geteuid() == 0 && ::chown(f.c_str(), 65534, 65534) == 0;
-                   },
-                   "belongs to another user (uid 65534)"}),
+    ::testing::Values(SharedCase{"fresh", [](const fs::path&) { return true; }, ""},
+                      SharedCase{"open_to_others",
+                                 [](const fs::path& f) {
+                                   fs::create_directory(f);
+                                   fs::permissions(f, fs::perms::all);
+                                   return true;
+                                 },
+                                 "other users may open it (mode 0777)"},
+                      SharedCase{"symbolic_link",
+                                 [](const fs::path& f) {
+                                   fs::create_directory(f.parent_path() / "elsewhere");
+                                   fs::permissions(f.parent_path() / "elsewhere",
+                                                   fs::perms::owner_all);
+                                   fs::create_directory_symlink(f.parent_path() / "elsewhere", f);
+                                   return true;
+                                 },
+                                 "symbolic link"},
+                      SharedCase{"another_users",
+                                 [](const fs::path& f) {
+                                   fs::create_directory(f);
+                                   fs::permissions(f, fs::perms::owner_all);
+                                   return ::geteuid() == 0 && ::chown(f.c_str(), 65534, 65534) == 0;
+                                 },
+                                 "belongs to another user (uid 65534)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST(StoreKillTest, ASecondWriterTakesTheLockOfAWriterKilledHoldingIt) {
             killtest::Acknowledge(fd, value);
           }
         },
-        std::chrono::microseconds(500 * loop), killtest::KillAfter::kFirstSave);
+        std::chrono::microseconds(500 * (loop % 10)), killtest::KillAfter::kFirstSave);
     ASSERT_TRUE(run.has_value());
     ASSERT_TRUE(run->killed) << "loop " << loop;
     ASSERT_FALSE(run->acknowledged.empty());

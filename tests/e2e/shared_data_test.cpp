@@ -1,0 +1,208 @@
+// The real program where its player data is shared or hostile: two copies on one data folder,
+// a store it may not read or that is huge, and a fallback folder another user planted. In each
+// the game plays to its result screen and exits 0, and what was saved before is kept.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/quibzy_runner.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr uid_t kNobody = 65534;
+const std::string kOldStore = "quibzy-store 1\nKidModeHighScore=555\nTimeModeHighScore=777\n";
+const std::vector<std::string> kTimedGame = {"--panel",    "TimeModePanel", "--seed", "21",
+                                             "--autoplay", "--quit-after",  "80"};
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The first warning of the run that starts with `prefix`; null when none does.
+json Warning(const RunResult& run, const std::string& prefix) {
+  for (const json& line : run.Named("log")) {
+    if (line["level"] == "warning" && line["text"].get<std::string>().starts_with(prefix))
+      return line;
+  }
+  return nullptr;
+}
+
+bool Contains(const json& line, const std::string& text) {
+  return !line.is_null() && line["text"].get<std::string>().find(text) != std::string::npos;
+}
+
+// The run played its timed game to the result screen and exited normally.
+void ExpectPlayed(const RunResult& run) {
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(run.First("game_over").is_null()) << "the game was played to its end";
+  EXPECT_FALSE(run.First("panel_opened", "panel", "GameOverPanel").is_null());
+}
+
+// Says that it saves nothing, once: the event behind the note on screen.
+void ExpectSavingOff(const RunResult& run) {
+  EXPECT_EQ(run.Named("saving_off").size(), 1u);
+}
+
+bool StillRunning(const StartedQuibzy& started) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+void ChownAll(const fs::path& root, uid_t user) {
+  ASSERT_EQ(::lchown(root.c_str(), user, user), 0) << root;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0) << entry.path();
+}
+
+TEST(SharedDataTest, ASecondCopyIdleAndQuittingLastKeepsTheFirstOnesNewBest) {
+  Workspace w;
+  const fs::path data = w.path() / "data";
+  fs::create_directories(data);
+  Write(data / "store.txt", kOldStore);
+
+  StartedQuibzy first = StartQuibzy(w, kTimedGame, "first.jsonl");
+  ASSERT_GT(first.pid, 0);
+  // The second starts once the first runs (its event log opens after it took the folder).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Bytes(first.events).find("\"start\"") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline && StillRunning(first)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // Idle on the home panel for several times the first one's whole game.
+  StartedQuibzy second = StartQuibzy(w, {"--quit-after", "60000"}, "second.jsonl");
+  ASSERT_GT(second.pid, 0);
+  const RunResult one = FinishQuibzy(first);
+  const bool second_outlived_first = StillRunning(second);
+  const RunResult two = FinishQuibzy(second);
+  ASSERT_TRUE(second_outlived_first) << "the idle copy must quit last";
+
+  ExpectPlayed(one);
+  const json over = one.First("game_over");
+  ASSERT_FALSE(over.is_null());
+  const int best = over["score"];
+  ASSERT_GT(best, 777) << "the first copy sets a new best";
+  EXPECT_EQ(two.exitCode, 0);
+  EXPECT_TRUE(Contains(Warning(two, "store: another Quibzy is running"), data.string()));
+  ExpectSavingOff(two);
+  EXPECT_TRUE(one.Named("saving_off").empty());
+  EXPECT_NE(Bytes(data / "store.txt").find("\nTimeModeHighScore=" + std::to_string(best) + "\n"),
+            std::string::npos)
+      << Bytes(data / "store.txt");
+  EXPECT_NE(Bytes(data / "store.txt").find("\nKidModeHighScore=555\n"), std::string::npos);
+}
+
+TEST(SharedDataTest, AStoreThatCannotBeReadKeepsItsBytes) {
+  Workspace w;
+  const fs::path data = w.path() / "data";
+  fs::create_directories(data);
+  const fs::path store = data / "store.txt";
+  Write(store, kOldStore);
+  Launch launch;
+  if (::geteuid() == 0) {
+    // Root reads through permission bits: the game runs as nobody, the store stays root's.
+    ChownAll(w.path(), kNobody);
+    ASSERT_EQ(::chown(store.c_str(), 0, 0), 0);
+    launch.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  fs::permissions(store, fs::perms::none);
+  const RunResult run = RunQuibzy(w, kTimedGame, "events.jsonl", launch);
+  ExpectPlayed(run);
+  const json warning = Warning(run, "store: cannot read");
+  EXPECT_TRUE(Contains(warning, "Permission denied")) << warning;
+  EXPECT_TRUE(Contains(warning, "saving nothing")) << warning;
+  ExpectSavingOff(run);
+  fs::permissions(store, fs::perms::owner_read);
+  EXPECT_EQ(Bytes(store), kOldStore);
+  EXPECT_FALSE(fs::exists(data / "store.txt.bad"));
+}
+
+TEST(SharedDataTest, AFiveGigabyteStoreIsRefusedAndTheGamePlays) {
+  Workspace w;
+  const fs::path data = w.path() / "data";
+  fs::create_directories(data);
+  const fs::path store = data / "store.txt";
+  Write(store, "quibzy-store 1\n");
+  fs::resize_file(store, 5ull << 30);  // sparse: no disk, but reading it whole costs 5 GB
+  Launch launch;
+  // Under 4 GB of address space, as on a small machine; the sanitiser reserves far more.
+  if (std::getenv("ASAN_OPTIONS") == nullptr)
+    launch.wrapper = {"prlimit", "--as=4294967296", "--"};
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult run = RunQuibzy(w, kTimedGame, "events.jsonl", launch);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ExpectPlayed(run);
+  EXPECT_TRUE(Contains(Warning(run, "store: cannot read"), "larger than"));
+  ExpectSavingOff(run);
+  EXPECT_EQ(fs::file_size(store), 5ull << 30);
+  RecordProperty("seconds", std::to_string(seconds));
+}
+
+// No HOME and no XDG folders: the game falls back to <tmp>/quibzy-<uid>, where another user
+// has made the folder first, open to all, with a best score and a sound clip of their choice.
+TEST(SharedDataTest, APlantedFallbackFolderIsRefused) {
+  Workspace w;
+  const fs::path tmp = w.path() / "tmp";
+  const fs::path planted = tmp / ("quibzy-" + std::to_string(::geteuid()));
+  fs::create_directories(planted / "cache" / "sounds");
+  fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+  const std::string planted_store = "quibzy-store 1\nTimeModeHighScore=2147483647\n";
+  Write(planted / "store.txt", planted_store);
+  Write(planted / "cache" / "sounds" / "planted.clip", "QBZCLIP1 a stranger's sound");
+  fs::permissions(planted, fs::perms::all);
+  if (::geteuid() == 0)
+    ChownAll(planted, kNobody);
+
+  Launch launch;
+  launch.dataDir = false;
+  launch.environment.emplace();
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string text = *variable;
+    if (!text.starts_with("HOME=") && !text.starts_with("XDG_") && !text.starts_with("TMPDIR="))
+      launch.environment->push_back(text);
+  }
+  launch.environment->push_back("TMPDIR=" + tmp.string());
+  const RunResult run = RunQuibzy(w, kTimedGame, "events.jsonl", launch);
+  ExpectPlayed(run);
+  const json warning = Warning(run, "folders: cannot use '" + planted.string() + "'");
+  EXPECT_TRUE(Contains(warning, ::geteuid() == 0 ? "belongs to another user" : "may open it"))
+      << warning;
+  EXPECT_TRUE(Contains(warning, "without saving")) << warning;
+  ExpectSavingOff(run);
+  const json over = run.First("game_over");
+  ASSERT_FALSE(over.is_null());
+  EXPECT_EQ(over["best"], over["score"]) << "the planted best is not read";
+  EXPECT_EQ(Bytes(planted / "store.txt"), planted_store);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(planted))
+    names.push_back(fs::relative(entry.path(), planted).string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"cache", "cache/sounds", "cache/sounds/planted.clip",
+                                             "store.txt"}))
+      << "nothing is written into the planted folder";
+}
+
+}  // namespace
+}  // namespace e2e
