@@ -233,8 +233,7 @@ void KeyValueStore::LockFolder() {
                      FolderOf(path_).string() +
                      "'; this one plays on but saves nothing while the other runs");
       }
-      SetBlock(Block::kOtherCopy,
-               "Another Quibzy is open, so this one saves nothing while it runs.");
+      SetBlock(Block::kOtherCopy, "Another Quibzy is open, so this one saves nothing.");
       return;
     case FolderLock::State::kUnavailable:
       // A folder that refuses the lock file (read-only, missing) refuses the save too, which
@@ -313,7 +312,7 @@ bool KeyValueStore::Save() {
 
 void KeyValueStore::Load() {
   if (path_.empty()) {
-    SetBlock(Block::kNoFile, "This game has no folder to save in, so it keeps nothing.");
+    SetBlock(Block::kNoFile, "There is no folder to save in, so nothing is saved.");
     return;
   }
   RemoveLeftoverTemporaries(path_);
@@ -324,7 +323,7 @@ void KeyValueStore::Load() {
     case FileState::Kind::kUnreadable:
       log_.Warning("store: " + file.error +
                    "; playing with defaults and saving nothing, so the file stays as it is");
-      SetBlock(Block::kUnreadable, "The saved scores cannot be read, so this game saves nothing.");
+      SetBlock(Block::kUnreadable, "The saved scores cannot be read, so nothing is saved.");
       return;
     case FileState::Kind::kRead:
       break;
@@ -337,8 +336,7 @@ void KeyValueStore::Load() {
     dirty_ = true;
   } else {
     message += "; playing on but saving nothing, so the file stays as it is";
-    SetBlock(Block::kUnreadable,
-             "The saved scores are damaged and cannot be backed up, so this game saves nothing.");
+    SetBlock(Block::kUnreadable, "The saved scores are damaged, so nothing is saved.");
   }
   log_.Warning(message);
 }
