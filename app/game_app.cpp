@@ -301,8 +301,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvas scales
   // with the screen width) times the target's pixels per screen pixel.
   pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
-  LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(),
-                                   in_cache("sounds"), in_cache("art-checked"));
+  LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(), in_cache("sounds"),
+                                   in_cache("art-checked"));
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
   Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");

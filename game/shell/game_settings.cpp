@@ -98,7 +98,8 @@ void LoadFile(const std::filesystem::path& file, Settings& out, engine::Log& log
     log.Error("settings: " + file.string() + ": " + why + "; using the default settings");
   };
   std::string error;
-  const std::optional<std::string> text = engine::ReadWholeFile(file, kMaxSettingsFileBytes, &error);
+  const std::optional<std::string> text =
+      engine::ReadWholeFile(file, kMaxSettingsFileBytes, &error);
   if (!text)
     return complain(error.empty() ? std::string("cannot be read") : error);
   const json parsed = json::parse(*text, nullptr, false);
