@@ -81,8 +81,9 @@ std::optional<std::string> MakeFolders(const std::filesystem::path& folder) {
 // Checks a folder the run is about to trust. `shared` folders (in the temporary folder) must
 // be this user's own and closed to everyone else; the player's own folders are only closed.
 std::optional<std::string> CheckFolder(const std::filesystem::path& folder, bool shared) {
+  // The player may link their own folders elsewhere; in the shared folder a link is refused.
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0)
+  if ((shared ? ::lstat(folder.c_str(), &info) : ::stat(folder.c_str(), &info)) != 0)
     return ErrnoText(errno);
   if (S_ISLNK(info.st_mode))
     return std::string("it is a symbolic link");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -160,20 +161,24 @@ TEST(SharedDataTest, AFiveGigabyteStoreIsRefusedAndTheGamePlays) {
   RecordProperty("seconds", std::to_string(seconds));
 }
 
-// No HOME and no XDG folders: the game falls back to <tmp>/quibzy-<uid>, where another user
-// has made the folder first, open to all, with a best score and a sound clip of their choice.
+// No HOME and no XDG folders: the game falls back to a folder in the temporary folder, where
+// another user has made it first (under the shared name older games used, and under this
+// user's), open to all, with a best score and a sound clip of their choice.
 TEST(SharedDataTest, APlantedFallbackFolderIsRefused) {
   Workspace w;
   const fs::path tmp = w.path() / "tmp";
-  const fs::path planted = tmp / ("quibzy-" + std::to_string(::geteuid()));
-  fs::create_directories(planted / "cache" / "sounds");
-  fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
   const std::string planted_store = "quibzy-store 1\nTimeModeHighScore=2147483647\n";
-  Write(planted / "store.txt", planted_store);
-  Write(planted / "cache" / "sounds" / "planted.clip", "QBZCLIP1 a stranger's sound");
-  fs::permissions(planted, fs::perms::all);
-  if (::geteuid() == 0)
-    ChownAll(planted, kNobody);
+  const fs::path own = tmp / ("quibzy-" + std::to_string(::geteuid()));
+  const std::vector<fs::path> planted = {tmp / "quibzy", own};
+  for (const fs::path& folder : planted) {
+    fs::create_directories(folder / "cache" / "sounds");
+    Write(folder / "store.txt", planted_store);
+    Write(folder / "cache" / "sounds" / "planted.clip", "QBZCLIP1 a stranger's sound");
+    fs::permissions(folder, fs::perms::all);
+    if (::geteuid() == 0)
+      ChownAll(folder, kNobody);
+  }
+  fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
 
   Launch launch;
   launch.dataDir = false;
@@ -186,7 +191,7 @@ TEST(SharedDataTest, APlantedFallbackFolderIsRefused) {
   launch.environment->push_back("TMPDIR=" + tmp.string());
   const RunResult run = RunQuibzy(w, kTimedGame, "events.jsonl", launch);
   ExpectPlayed(run);
-  const json warning = Warning(run, "folders: cannot use '" + planted.string() + "'");
+  const json warning = Warning(run, "folders: cannot use '" + own.string() + "'");
   EXPECT_TRUE(Contains(warning, ::geteuid() == 0 ? "belongs to another user" : "may open it"))
       << warning;
   EXPECT_TRUE(Contains(warning, "without saving")) << warning;
@@ -194,14 +199,16 @@ TEST(SharedDataTest, APlantedFallbackFolderIsRefused) {
   const json over = run.First("game_over");
   ASSERT_FALSE(over.is_null());
   EXPECT_EQ(over["best"], over["score"]) << "the planted best is not read";
-  EXPECT_EQ(Bytes(planted / "store.txt"), planted_store);
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(planted))
-    names.push_back(fs::relative(entry.path(), planted).string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"cache", "cache/sounds", "cache/sounds/planted.clip",
-                                             "store.txt"}))
-      << "nothing is written into the planted folder";
+  for (const fs::path& folder : planted) {
+    EXPECT_EQ(Bytes(folder / "store.txt"), planted_store) << folder;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cache", "cache/sounds", "cache/sounds/planted.clip",
+                                               "store.txt"}))
+        << folder << ": nothing is written into a planted folder";
+  }
 }
 
 }  // namespace

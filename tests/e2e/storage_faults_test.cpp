@@ -174,18 +174,31 @@ TEST_F(StorageFaultsTest, FullDiskWarnsPlaysOnAndKeepsTheOldData) {
   PlayBetterGame("No space left on device");
 }
 
-// The store is damaged and the disk too full for its copy aside: the game must not replace the
-// one file a person could still repair.
+// The store is damaged, and the disk has room for the clean store the game would write (one
+// page) but not for the copy aside of the damaged one (three pages): the game must not replace
+// the one file a person could still repair.
 TEST_F(StorageFaultsTest, DamagedStoreOnAFullDiskKeepsItsBytes) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
   TmpfsMount mount(data(), "1m");
   if (!mount.mounted())
     GTEST_SKIP() << "cannot mount a small tmpfs to fill: " << mount.error();
-  CopyOldData();
-  std::ofstream(data() / "store.txt", std::ios::app) << "a line a crash left\n";
+  // Nothing else may take the pages left: the cache lives elsewhere, and the leaderboards
+  // cannot open their database.
+  fs::create_directories(w_.path() / "cache");
+  fs::create_directory_symlink(w_.path() / "cache", data() / "cache");
+  fs::create_directory(data() / "leaderboards.sqlite3");
+  fs::copy_file(old_.path() / "data" / "store.txt", data() / "store.txt");
+  {
+    std::ofstream store(data() / "store.txt", std::ios::app);
+    for (int line = 0; line < 450; ++line)
+      store << "a line a crash left\n";
+  }
   const std::string damaged = Bytes(data() / "store.txt");
+  ASSERT_GT(damaged.size(), 2 * 4096u);
+  std::ofstream(data() / "reserve", std::ios::binary) << std::string(2 * 4096, 'r');
   ASSERT_TRUE(FillUp(data() / "filler"));
+  fs::remove(data() / "reserve");  // two pages left free
 
   const RunResult run = RunQuibzy(
       w_, {"--panel", "TimeModePanel", "--seed", "21", "--autoplay", "--quit-after", "80"});
@@ -200,7 +213,7 @@ TEST_F(StorageFaultsTest, DamagedStoreOnAFullDiskKeepsItsBytes) {
   EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
   EXPECT_NE(text.find("saving nothing"), std::string::npos) << text;
   EXPECT_EQ(run.Named("saving_off").size(), 1u);
-  EXPECT_EQ(Bytes(data() / "store.txt"), damaged);
+  EXPECT_TRUE(Bytes(data() / "store.txt") == damaged) << "the damaged store was replaced";
   EXPECT_FALSE(fs::exists(data() / "store.txt.bad"));
 }
 
