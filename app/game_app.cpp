@@ -42,6 +42,7 @@ namespace {
 
 // Events are due at the first frame whose clock is at least their time.
 constexpr double kDueTolerance = 1e-6;
+constexpr long long kQuitCheckFrames = 16;
 
 std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -341,6 +342,10 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   bool quit = false;
   while (!quit && !engine.application().quitRequested()) {
     if (window && !window->PumpEvents(engine.input(), engine.screen()))
+      break;
+    // SDL turns SIGTERM and SIGINT into a quit request, which a window reads with its events; a
+    // headless run looks for it every few frames, so a signal ends it as closing a window does.
+    if (!window && engine.time().frameCount() % kQuitCheckFrames == 0 && SDL_QuitRequested())
       break;
     // The clock this frame will have, so script events land on the frame they name.
     const double frame_time = fixed_dt > 0

@@ -2,8 +2,8 @@
 // a store it may not read or that is huge, and a fallback folder another user planted. In each
 // the game plays to its result screen and exits 0, and what was saved before is kept.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +71,21 @@ bool StillRunning(const StartedQuibzy& started) {
          info.si_pid == 0;
 }
 
+// Whether `wrapper` runs a program here (it may lack the rights it needs).
+bool Succeeds(std::vector<std::string> wrapper) {
+  wrapper.push_back("true");
+  std::vector<char*> argv;
+  for (std::string& a : wrapper)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return false;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void ChownAll(const fs::path& root, uid_t user) {
   ASSERT_EQ(::lchown(root.c_str(), user, user), 0) << root;
   for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -91,13 +106,21 @@ TEST(SharedDataTest, ASecondCopyIdleAndQuittingLastKeepsTheFirstOnesNewBest) {
          std::chrono::steady_clock::now() < deadline && StillRunning(first)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // Idle on the home panel for several times the first one's whole game.
-  StartedQuibzy second = StartQuibzy(w, {"--quit-after", "60000"}, "second.jsonl");
+  // Idle on the home panel until the test ends it, after the first has quit, as a desktop
+  // ends a program: SIGTERM, which the game takes as a request to quit.
+  StartedQuibzy second = StartQuibzy(w, {"--quit-after", "100000000"}, "second.jsonl");
   ASSERT_GT(second.pid, 0);
   const RunResult one = FinishQuibzy(first);
-  const bool second_outlived_first = StillRunning(second);
+  ASSERT_TRUE(StillRunning(second)) << "the idle copy must quit last";
+  ::kill(second.pid, SIGTERM);
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (StillRunning(second) && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool quit_on_request = !StillRunning(second);
+  if (!quit_on_request)
+    ::kill(second.pid, SIGKILL);
   const RunResult two = FinishQuibzy(second);
-  ASSERT_TRUE(second_outlived_first) << "the idle copy must quit last";
+  ASSERT_TRUE(quit_on_request) << "the idle copy quits when asked to";
 
   ExpectPlayed(one);
   const json over = one.First("game_over");
@@ -122,10 +145,10 @@ TEST(SharedDataTest, AStoreThatCannotBeReadKeepsItsBytes) {
   Write(store, kOldStore);
   Launch launch;
   if (::geteuid() == 0) {
-    // Root reads through permission bits: the game runs as nobody, the store stays root's.
-    ChownAll(w.path(), kNobody);
-    ASSERT_EQ(::chown(store.c_str(), 0, 0), 0);
-    launch.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    // Root reads through permission bits: the game runs without that power.
+    launch.wrapper = {"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
+    if (!Succeeds(launch.wrapper))
+      GTEST_SKIP() << "setpriv cannot drop root's file access powers here";
   }
   fs::permissions(store, fs::perms::none);
   const RunResult run = RunQuibzy(w, kTimedGame, "events.jsonl", launch);
@@ -148,8 +171,9 @@ TEST(SharedDataTest, AFiveGigabyteStoreIsRefusedAndTheGamePlays) {
   fs::resize_file(store, 5ull << 30);  // sparse: no disk, but reading it whole costs 5 GB
   Launch launch;
   // Under 4 GB of address space, as on a small machine; the sanitiser reserves far more.
-  if (std::getenv("ASAN_OPTIONS") == nullptr)
-    launch.wrapper = {"prlimit", "--as=4294967296", "--"};
+  const std::vector<std::string> limit = {"prlimit", "--as=4294967296", "--"};
+  if (std::getenv("ASAN_OPTIONS") == nullptr && Succeeds(limit))
+    launch.wrapper = limit;
   const auto start = std::chrono::steady_clock::now();
   const RunResult run = RunQuibzy(w, kTimedGame, "events.jsonl", launch);
   const double seconds =
