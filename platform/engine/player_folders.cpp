@@ -110,19 +110,19 @@ std::optional<std::string> CreateFolder(std::filesystem::path& folder, bool in_t
                                         const std::filesystem::path& top, std::string_view what) {
   if (folder.empty())
     return "folders: no folder given";
-  const std::string where =
-      "folders: cannot use '" + folder.string() + "' for the " + std::string(what) + ": ";
   std::optional<std::string> failure;
   if (!in_temporary) {
     failure = MakeFolders(folder);
     if (!failure)
       failure = CheckFolder(folder, false);
     if (failure)
-      return where + *failure;
+      return "folders: cannot use '" + folder.string() + "' for the " + std::string(what) + ": " +
+             *failure;
     return std::nullopt;
   }
+  std::filesystem::path level = top;
   failure = MakeFolders(top);
-  for (std::filesystem::path level = top; !failure;) {
+  while (!failure) {
     failure = CheckFolder(level, true);
     if (failure || level == folder)
       break;
@@ -133,7 +133,8 @@ std::optional<std::string> CreateFolder(std::filesystem::path& folder, bool in_t
   if (!failure)
     return std::nullopt;
   folder.clear();
-  return where + *failure + "; playing without " + (what == "data" ? "saving anything" : "a cache");
+  return "folders: cannot use '" + level.string() + "' for the " + std::string(what) + ": " +
+         *failure + "; playing without " + (what == "data" ? "saving anything" : "a cache");
 }
 
 }  // namespace
