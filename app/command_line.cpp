@@ -64,6 +64,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--seed") {
@@ -137,7 +139,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 
 std::string HelpText() {
   return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
-       [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]] [--quit-after SECONDS]
+       [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]] [--quit-after SECONDS]
        [--panel NAME] [--contact-sheet FILE]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
@@ -147,7 +149,9 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --fixed-dt SECONDS   length of one step (default 1/60 s headless, the real frame time otherwise)
   --data-dir DIR       folder for best scores and settings (default: the XDG data folder)
   --screen WxH         the game's logical screen in pixels (default 1080x1920)
-  --window WxH         the window's size (default 540x960; F11 toggles full screen)
+  --window WxH         the window's size (default: as it was left, else 540x960 or as much of
+                       that as the display has room for)
+  --fullscreen         open full screen (F11 or Alt+Enter toggles it; remembered for next time)
   --script FILE        play the input events of FILE: one "TIME VERB ARGS" a line, TIME in
                        game seconds; verbs: press X Y [POINTER], release X Y [POINTER], tap X Y,
                        click NAME, key back|a|s|d|f11, screenshot FILE, quit; '#' comments

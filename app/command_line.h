@@ -21,7 +21,8 @@ struct Options {
   std::optional<double> fixedDt;
   std::optional<std::filesystem::path> dataDir;
   Size screen{1080, 1920};
-  Size window{540, 960};
+  std::optional<Size> window;  // none: the remembered window, or fitted to the display
+  bool fullscreen = false;
   std::optional<double> quitAfter;
   std::optional<std::filesystem::path> contactSheet;
   std::optional<std::filesystem::path> script;

@@ -15,8 +15,10 @@
 #include "app/contact_sheet.h"
 #include "app/desktop_services.h"
 #include "app/event_log_writer.h"
+#include "app/game_window.h"
 #include "app/input_script.h"
 #include "app/saving_notice.h"
+#include "app/window_geometry.h"
 #include "game/scene/game_scene.h"
 #include "game/services/advertising_config.h"
 #include "game/services/cloud_once_services.h"
@@ -279,9 +281,11 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
                                                 std::to_string(options.screen.height)}});
 
   std::unique_ptr<sdl::SdlWindow> window;
+  const std::optional<std::filesystem::path> window_file =
+      WindowStateFile(options.dataDir, engine::ProcessEnvironment());
   float pixels_per_unit = 1.0f;
   if (windowed) {
-    window = sdl::SdlWindow::Create("Quibzy", options.window.width, options.window.height, &error);
+    window = OpenGameWindow(options, window_file, engine.log(), &error);
     if (window)
       SetWindowIcon(*window, assets_folder / "icon.svg");
     sdl::RendererHandle handle = window ? window->CreateRenderer(&error) : nullptr;
@@ -387,6 +391,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   engine.log().Info("frames: " + std::to_string(engine.time().frameCount()) + " frames, " +
                     std::to_string(engine.time().time()) + " s of game time in " +
                     std::to_string(loop_seconds) + " s");
+  if (window && window_file)
+    RememberGameWindow(*window, *window_file, engine.log());
   engine.Quit();
   engine.events().Emit("quit");
   return 0;

@@ -23,18 +23,47 @@ bool WindowToScreen(float x, float y, int window_w, int window_h, int screen_w, 
   return true;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width, int height,
-                                             std::string* error) {
-  WindowHandle window(SDL_CreateWindow(
-      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, kMinWidth),
-      std::max(height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, SDL_Rect rect,
+                                             bool fullscreen, std::string* error) {
+  rect.w = std::max(rect.w, kMinWidth);
+  rect.h = std::max(rect.h, kMinHeight);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  WindowHandle window(SDL_CreateWindow(title.c_str(), rect.x, rect.y, rect.w, rect.h, flags));
   if (!window) {
     if (error != nullptr)
       *error = SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
-  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window)));
+  auto out = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), rect));
+  // Where it really opened (a centred window learns its place here).
+  out->TrackWindowedRect();
+  return out;
+}
+
+std::vector<SDL_Rect> SdlWindow::UsableDisplayAreas() {
+  std::vector<SDL_Rect> areas;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(i, &area) == 0 && area.w > 0 && area.h > 0)
+      areas.push_back(area);
+  }
+  return areas;
+}
+
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::TrackWindowedRect() {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  // A full-screen, minimised or maximised window's geometry is the desktop's, not the player's.
+  if ((flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+    return;
+  SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
 }
 
 RendererHandle SdlWindow::CreateRenderer(std::string* error) {
@@ -58,8 +87,9 @@ void SdlWindow::SetIcon(const engine::Texture& icon) {
 }
 
 void SdlWindow::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen())
+    TrackWindowedRect();
+  SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool SdlWindow::ToScreen(float window_x, float window_y, const engine::Screen& screen,
@@ -94,6 +124,8 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
           open = false;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          TrackWindowedRect();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -131,6 +163,11 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
           case SDLK_AC_BACK:
             input.QueueKeyDown(engine::Key::kBack);
             break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            if ((e.key.keysym.mod & KMOD_ALT) == 0)
+              break;
+            [[fallthrough]];
           case SDLK_F11:
             ToggleFullscreen();
             input.QueueKeyDown(engine::Key::kF11);

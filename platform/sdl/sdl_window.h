@@ -1,11 +1,12 @@
-// The game window: resizable, with a minimum size, F11 for full screen, and the events of mouse,
-// touch and keyboard turned into the engine's input in logical screen pixels.
+// The game window: resizable, with a minimum size, F11 or Alt+Enter for full screen, and the
+// events of mouse, touch and keyboard turned into the engine's input in logical screen pixels.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
@@ -23,20 +24,36 @@ class SdlWindow {
   static constexpr int kMinWidth = 270;
   static constexpr int kMinHeight = 480;
 
-  static std::unique_ptr<SdlWindow> Create(const std::string& title, int width, int height,
+  // A window whose own area is `rect` in desktop pixels (at least the minimum size), full
+  // screen on the desktop's display from the start when asked.
+  static std::unique_ptr<SdlWindow> Create(const std::string& title, SDL_Rect rect, bool fullscreen,
                                            std::string* error);
+  // A window of that size centred on the primary display.
+  static std::unique_ptr<SdlWindow> Create(const std::string& title, int width, int height,
+                                           std::string* error) {
+    return Create(title, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height}, false,
+                  error);
+  }
+  // The usable area of each display (without the desktop's panels), the primary first.
+  static std::vector<SDL_Rect> UsableDisplayAreas();
   // The renderer for this window; the caller owns it (it goes to the SdlRenderer).
   RendererHandle CreateRenderer(std::string* error);
 
   // Moves pending events into `input`. Returns false once the window has been closed.
   bool PumpEvents(engine::Input& input, const engine::Screen& screen);
   void ToggleFullscreen();
+  bool fullscreen() const;
+  // Where the window is and how big when not full screen; while it is, the last such place.
+  SDL_Rect windowedRect() const { return windowed_; }
   // The picture the desktop shows for the window (straight RGBA).
   void SetIcon(const engine::Texture& icon);
   SDL_Window* window() const { return window_.get(); }
 
  private:
-  explicit SdlWindow(WindowHandle window) : window_(std::move(window)) {}
+  SdlWindow(WindowHandle window, SDL_Rect windowed)
+      : window_(std::move(window)), windowed_(windowed) {}
+  // Notes the window's place and size after the desktop moved or resized it.
+  void TrackWindowedRect();
   // A point in the window's pixels as logical screen pixels (origin bottom left); false when it
   // falls on the bars around the letterboxed screen.
   bool ToScreen(float window_x, float window_y, const engine::Screen& screen,
@@ -44,6 +61,7 @@ class SdlWindow {
 
   WindowHandle window_;
   SDL_Renderer* renderer_ = nullptr;  // owned by the SdlRenderer
+  SDL_Rect windowed_;
 };
 
 // Maps a point inside a window of `window_w` x `window_h` onto a letterboxed logical screen.

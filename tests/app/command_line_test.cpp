@@ -10,9 +10,10 @@ using app::Options;
 using app::ParseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  auto parsed = ParseCommandLine({"--headless", "--seed", "7", "--fixed-dt=0.02", "--data-dir",
-                                  "/tmp/q", "--screen", "540x960", "--window=600x1000",
-                                  "--quit-after", "75", "--contact-sheet", "sheet.png"});
+  auto parsed =
+      ParseCommandLine({"--headless", "--seed", "7", "--fixed-dt=0.02", "--data-dir", "/tmp/q",
+                        "--screen", "540x960", "--window=600x1000", "--quit-after", "75",
+                        "--contact-sheet", "sheet.png", "--fullscreen"});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed))
       << std::get<CommandLineError>(parsed).message;
   const Options& o = std::get<Options>(parsed);
@@ -21,7 +22,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/q"));
   EXPECT_EQ(o.screen.width, 540);
-  EXPECT_EQ(o.window.height, 1000);
+  EXPECT_EQ(o.window->height, 1000);
+  EXPECT_TRUE(o.fullscreen);
   EXPECT_DOUBLE_EQ(*o.quitAfter, 75.0);
   EXPECT_EQ(o.contactSheet, std::filesystem::path("sheet.png"));
 }
@@ -32,7 +34,8 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
   EXPECT_FALSE(o.seed);
   EXPECT_EQ(o.screen.width, 1080);
   EXPECT_EQ(o.screen.height, 1920);
-  EXPECT_EQ(o.window.width, 540);
+  EXPECT_FALSE(o.window);
+  EXPECT_FALSE(o.fullscreen);
 }
 
 class BadArgumentTest : public ::testing::TestWithParam<std::vector<std::string>> {};

@@ -44,7 +44,7 @@ class SdlWindowTest : public ::testing::Test {
   SdlWindowTest() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     context = sdl::SdlContext::Start(true, nullptr);
-    window = sdl::SdlWindow::Create("test", 540, 960, nullptr);
+    window = sdl::SdlWindow::Create("test", {20, 30, 540, 960}, false, nullptr);
   }
   void Push(SDL_Event e) { SDL_PushEvent(&e); }
   void PushButton(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -101,6 +101,33 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingEndsTheLoop) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(window->PumpEvents(input, screen));
+}
+
+TEST_F(SdlWindowTest, AltEnterTogglesFullScreenLikeF11AndPlainEnterDoesNot) {
+  ASSERT_TRUE(window);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const auto press = [&](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = sym;
+    key.key.keysym.mod = mod;
+    Push(key);
+    ASSERT_TRUE(window->PumpEvents(input, screen));
+  };
+  press(SDLK_RETURN, KMOD_NONE);
+  EXPECT_FALSE(window->fullscreen());
+  press(SDLK_RETURN, KMOD_LALT);
+  EXPECT_TRUE(window->fullscreen());
+  const std::vector<engine::InputEvent> events = input.BeginFrame();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].key, engine::Key::kF11);
+  // Full screen keeps the windowed geometry for the next run and for leaving full screen.
+  const SDL_Rect windowed = window->windowedRect();
+  EXPECT_EQ(windowed.w, 540);
+  EXPECT_EQ(windowed.h, 960);
+  press(SDLK_F11, KMOD_NONE);
+  EXPECT_FALSE(window->fullscreen());
 }
 
 }  // namespace
