@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real window under Xvfb on a 1366 x 768 screen, read with xwininfo and moved with xdotool:
+# the first window lies wholly on screen, a window the player moved and resized comes back at the
+# same place and size, and one remembered from a bigger display is refitted onto this one.
+# Usage: window_geometry.sh QUIBZY   (exit 77: the X tools are not installed, the test is skipped)
+set -euo pipefail
+quibzy=$1
+
+if [[ "${2:-}" != "--inside-xvfb" ]]; then
+  for tool in xvfb-run xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$quibzy" --inside-xvfb
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy
+# The X and GL drivers leak at exit from modules they unloaded; memory errors are still caught.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# Starts the game (its window file in $work) and waits for its window: $pid and $window.
+start() {
+  "$quibzy" --data-dir "$work" --quit-after "$1" >>"$work/log" 2>&1 &
+  pid=$!
+  window=$(xdotool search --sync --pid "$pid" | head -1)
+}
+
+# "X Y WIDTH HEIGHT" of a window, from xwininfo.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+finish() {
+  local status=0
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "the game exited with status $status"
+}
+
+# 1. A first start fits the 1366 x 768 screen.
+start 3
+read -r x y w h <<<"$(geometry "$window")"
+echo "first start: ${w}x${h} at $x,$y"
+((x >= 0 && y >= 0 && x + w <= 1366 && y + h <= 768)) || fail "the window is not wholly on screen"
+((h > 600 && w * 16 >= h * 9 - 16 && w * 16 <= h * 9 + 16)) || fail "not a fitted portrait window"
+# The player moves and resizes it.
+xdotool windowmove "$window" 90 25
+xdotool windowsize "$window" 430 690
+finish
+
+# 2. The next start comes back where and as the player left it.
+start 1.5
+read -r x y w h <<<"$(geometry "$window")"
+echo "second start: ${w}x${h} at $x,$y"
+[[ "$x $y $w $h" == "90 25 430 690" ]] || fail "the window did not come back at 90,25 430x690"
+finish
+
+# 3. A window remembered from a 1920 x 1080 display is refitted onto this screen.
+printf 'quibzy-window 1\nx 1300\ny 76\nwidth 540\nheight 960\nfullscreen 0\n' >"$work/window.conf"
+start 1.5
+read -r x y w h <<<"$(geometry "$window")"
+echo "remembered from a bigger display: ${w}x${h} at $x,$y"
+((x >= 0 && y >= 0 && x + w <= 1366 && y + h <= 768)) || fail "the refitted window is not on screen"
+finish
+
+# 4. A damaged file gives one warning and a fitted window.
+head -c 9000 /dev/urandom >"$work/window.conf"
+start 1.5
+read -r x y w h <<<"$(geometry "$window")"
+((x >= 0 && y >= 0 && x + w <= 1366 && y + h <= 768)) || fail "the window is not on screen"
+finish
+grep -q "window: ignoring $work/window.conf" "$work/log" || fail "no warning for the damaged file"
+
+if ((failures > 0)); then
+  echo "the game's log:"
+  cat "$work/log"
+  exit 1
+fi
+echo "window geometry: all passed"
