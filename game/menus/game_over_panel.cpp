@@ -15,6 +15,7 @@
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/panel_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/sdk/share/share_sheet.h"
@@ -143,9 +144,28 @@ void GameOverPanel::SubmitScore() {
                                                     *board);
 }
 
+bool GameOverPanel::OnlyScreenShowing() const {
+  if (ClosePending() || !gameObject().activeInHierarchy() ||
+      CloudOnceServices::Instance().IsLeaderBoardShowing())
+    return false;
+  const Korvel::PanelController* controller = Korvel::PanelController::Instance();
+  if (controller == nullptr)
+    return true;
+  for (const auto& panel : controller->basePanels) {
+    if (panel && panel.get() != this && panel->gameObject().activeInHierarchy())
+      return false;
+  }
+  return true;
+}
+
 void GameOverPanel::ShowAd() {
   const GameManager* manager = GameManager::Instance();
   if (manager == nullptr || manager->AdShowAfterGamePlayCount <= 0)
+    return;
+  // The ad belongs over the result screen: once the player is leaving it (AGAIN, MENU or back
+  // pressed during the fade-in) or another screen is open, that ad is skipped; the next one
+  // keeps its place in the spacing.
+  if (!OnlyScreenShowing())
     return;
   if (manager->GamePlayCount() % manager->AdShowAfterGamePlayCount == 0)
     AdvertisingManager::Instance()->ShowInterestitial();

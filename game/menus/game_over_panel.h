@@ -55,4 +55,6 @@ class GameOverPanel : public Korvel::BasePanel {
   void SubmitScore();
   engine::Routine TakeScreenShot();
   void ShowLeaderBoardButton(bool shown);
+  // Whether this screen alone is showing and staying: no close pending, no other screen open.
+  bool OnlyScreenShowing() const;
 };

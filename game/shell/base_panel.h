@@ -36,10 +36,12 @@ class BasePanel : public engine::Component, public engine::PointerHandler {
   // Presses that land on the panel's own graphics come here; the game screens use them.
   void OnPointerPressed(const engine::PointerEvent&) override {}
 
- private:
+ protected:
   // While a fade to black is pending, further close requests are ignored until the panel is
   // activated again: two quick presses must not open two screens or start two games.
   bool ClosePending() const;
+
+ private:
   bool close_requested_ = false;
   unsigned close_requested_in_activation_ = 0;
 };

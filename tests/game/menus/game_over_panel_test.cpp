@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
 #include "game/scene/result_panel.h"
+#include "game/services/advertising_manager.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
@@ -136,6 +138,38 @@ TEST_F(GameOverPanelTest, CountsGamesAndAsksForInterstitialsOnMultiplesOfTheSett
     }
     EXPECT_EQ(Interstitials(), before) << "setting " << setting;
   }
+}
+
+// An interstitial due after this game is shown over the result screen only: leaving it during
+// its fade-in, or another screen opening over it, skips that ad instead of laying it over the
+// next game; the spacing of the ones after is unchanged.
+TEST_F(GameOverPanelTest, NoInterstitialOnceTheResultScreenIsLeavingOrCovered) {
+  manager->AdShowAfterGamePlayCount = 1;
+  const std::pair<const char*, std::function<void()>> during_fade_in[] = {
+      {"again", [&] { result->OnClick_PlayAgainButton(); }},
+      {"menu", [&] { result->OnClick_MainMenuButton(); }},
+      {"back", [&] { h.PressKey(engine::Key::kBack); }},
+      {"another screen", [&] { Controller().OpenPanel(PanelId::SelectionPanel); }},
+  };
+  for (const auto& [what, act] : during_fade_in) {
+    SCOPED_TRACE(what);
+    const int before = Interstitials();
+    GameOverPanel::currentGameOverSummary = {GameOverType::TIME, 10};
+    Controller().ClosePanel(PanelId::HomePanel);
+    Controller().OpenPanel(PanelId::GameOverPanel);
+    h.StepSeconds(0.1);  // the fade-in lasts 0.3 s
+    act();
+    h.StepSeconds(1);
+    EXPECT_EQ(Interstitials(), before);
+    EXPECT_FALSE(AdvertisingManager::Instance()->IsInterestitialShowing());
+    for (PanelId id : {PanelId::GameOverPanel, PanelId::TimeModePanel, PanelId::SelectionPanel})
+      Controller().ClosePanel(id);
+    Controller().OpenPanel(PanelId::HomePanel);
+    h.Step();
+  }
+  const int before = Interstitials();
+  Finish(GameOverType::TIME, 10);
+  EXPECT_EQ(Interstitials(), before + 1) << "a result screen left alone still gets its ad";
 }
 
 TEST_F(GameOverPanelTest, PlayAgainOpensTheModeOrTheSelectionPage) {
