@@ -265,6 +265,9 @@ void BaseGamePlay::StyleMessage(engine::GameObject& message, engine::TextLabel& 
 void BaseGamePlay::HighScorePartyPopUp() {
   if (highScore == 0 || isHighScoredAnimationShowed || highScore >= totalPoint)
     return;
+  // A count-up that ends after the game did must not put the celebration over "Game Over".
+  if (currentStateOfGame == CurrentStateOfGame::kGameOver)
+    return;
   isHighScoredAnimationShowed = true;
   PlayOneShot("highscore");
   DisplayMessage("NEW HIGHSCORE", MessageType::HighScore, ScreenCentre());
@@ -560,15 +563,23 @@ void BaseGamePlay::FinishGame(GameOverType type, const char* mode_name) {
 }
 
 void BaseGamePlay::ClearMessages() {
-  engine::GameObject* holder = AllMessageHolder.get();
-  if (holder == nullptr)
-    return;
-  for (std::size_t i = 0; i < holder->childCount(); ++i) {
-    engine::GameObject& message = *holder->child(i);
-    if (!message.destroyed())
-      RemoveMessage(message);
+  if (engine::GameObject* holder = AllMessageHolder.get()) {
+    for (std::size_t i = 0; i < holder->childCount(); ++i) {
+      engine::GameObject& message = *holder->child(i);
+      if (!message.destroyed())
+        RemoveMessage(message);
+    }
   }
   currentBigText.Reset();
+  // A burst whose panel closed before it ended was stopped with it and never removed itself.
+  if (engine::GameObject* holder = confettiHolder.get()) {
+    for (std::size_t i = 0; i < holder->childCount(); ++i) {
+      engine::GameObject& burst = *holder->child(i);
+      for (std::size_t p = 0; p < burst.childCount(); ++p)
+        RemoveMessage(*burst.child(p));
+      holder->scene()->Destroy(burst);
+    }
+  }
 }
 
 void BaseGamePlay::ForgetAnt(const engine::GameObject& ant) {

@@ -133,7 +133,8 @@ class BaseGamePlay : public Korvel::BasePanel {
   void CountHit(BaseAnts& ant, AntType type, int& sum);
 
  protected:
-  // Clears the messages left from the last game; the modes call it when a game starts.
+  // Clears the messages and confetti left from the last game; the modes call it when a game
+  // starts.
   void ClearMessages();
   // Values every mode starts a game with: speed, shown data, best score and no ants.
   void ResetRound();

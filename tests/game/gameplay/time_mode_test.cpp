@@ -212,6 +212,45 @@ TEST_F(TimeModeTest, NewBestScoreIsStoredAndCelebratedOnce) {
   EXPECT_EQ(reread.GetInt(TimeMode::kHighScoreKey), 150) << "saved at once";
 }
 
+// The last tap's points count up on the label for a quarter of a second; a game that ends
+// meanwhile shows "Game Over", and no celebration comes after it.
+TEST_F(TimeModeTest, ACountUpEndingAfterTheGameStartsNoCelebration) {
+  h.engine().store().SetInt(TimeMode::kHighScoreKey, 100);
+  Reopen(PanelId::TimeModePanel);
+  StartGame();
+  h.ClearEvents();
+  mode().AddPoints(400);
+  mode().UpdateData(400.0f);  // what a tap does: the count-up starts
+  mode().GameOver();
+  h.StepSeconds(1.0);
+  ASSERT_TRUE(mode().currentBigText);
+  EXPECT_EQ(mode().currentBigText->text, "Game Over");
+  EXPECT_FALSE(mode().isHighScoredAnimationShowed);
+  EXPECT_THAT(SoundsPlayed(), ::testing::Not(::testing::Contains("highscore")));
+  EXPECT_EQ(mode().confettiHolder->childCount(), 0u);
+  EXPECT_EQ(mode().textScore->text, "400") << "the count-up itself still ends on the score";
+}
+
+// A burst lasts about 6.1 s; leaving the game before it ends stops it with the panel, and the
+// next game starts with nothing left under the holder.
+TEST_F(TimeModeTest, ConfettiCutShortByLeavingIsGoneWhenTheNextGameStarts) {
+  h.engine().store().SetInt(TimeMode::kHighScoreKey, 100);
+  for (int game = 0; game < 3; ++game) {
+    SCOPED_TRACE(game);
+    Reopen(PanelId::TimeModePanel);
+    EXPECT_EQ(mode().confettiHolder->childCount(), 0u) << "the holder is clean at the start";
+    StartGame();
+    mode().totalPoint = 150 + game;
+    mode().UpdateData(0.0f);
+    h.StepSeconds(1.0);
+    ASSERT_EQ(mode().confettiHolder->childCount(), 1u) << "the burst is on";
+    mode().OnClick_MainMenuButton();
+    h.StepSeconds(1.0);
+    ASSERT_TRUE(Controller().IsPanelOpen(PanelId::HomePanel));
+    h.engine().store().SetInt(TimeMode::kHighScoreKey, 100);
+  }
+}
+
 TEST_F(TimeModeTest, NoCelebrationWithoutAStoredBest) {
   StartGame();
   mode().totalPoint = 5000;
