@@ -19,6 +19,15 @@ ArtPrefetch::ArtPrefetch(const SceneAssets& assets, int threads) {
     if (sprite && sprite->texture && !sprite->texture->filled())
       textures_.push_back(sprite->texture);
   }
+  StartWorkers(threads);
+}
+
+ArtPrefetch::ArtPrefetch(std::vector<std::shared_ptr<const engine::Texture>> textures, int threads)
+    : textures_(std::move(textures)) {
+  StartWorkers(threads);
+}
+
+void ArtPrefetch::StartWorkers(int threads) {
   if (textures_.empty())
     return;
   const int cores = static_cast<int>(std::thread::hardware_concurrency());

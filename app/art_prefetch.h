@@ -16,6 +16,9 @@ class ArtPrefetch {
  public:
   // Starts at once; `threads` 0 means one fewer than the cores (at least one).
   explicit ArtPrefetch(const SceneAssets& assets, int threads = 0);
+  // The same for these textures, in this order.
+  explicit ArtPrefetch(std::vector<std::shared_ptr<const engine::Texture>> textures,
+                       int threads = 0);
   ArtPrefetch(const ArtPrefetch&) = delete;
   ArtPrefetch& operator=(const ArtPrefetch&) = delete;
   // Finishes the pictures being rasterised and leaves the rest to be drawn on demand.
@@ -26,6 +29,7 @@ class ArtPrefetch {
 
  private:
   void Work();
+  void StartWorkers(int threads);
 
   std::vector<std::shared_ptr<const engine::Texture>> textures_;
   std::atomic<std::size_t> next_{0};

@@ -118,6 +118,7 @@ LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_un
   out.artSeconds = SecondsSince(start);
   out.scene.antAtlas = std::make_shared<engine::SpriteAtlas>(std::move(art.ants));
   out.scene.looseSprites = std::move(art.loose);
+  out.drawings = std::move(art.drawings);
   auto [clips, seconds] = sounds.get();
   out.scene.clips = std::move(clips);
   out.soundSeconds = seconds;

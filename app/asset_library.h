@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/scene/scene_assets.h"
+#include "platform/sdl/art_loader.h"
 
 namespace engine {
 class Log;
@@ -17,6 +18,7 @@ std::filesystem::path FindAssetsFolder(const std::filesystem::path& program);
 
 struct LoadedAssets {
   SceneAssets scene;
+  std::vector<sdl::SpriteDrawing> drawings;  // every sprite's drawing, to redraw it at a new size
   double artSeconds = 0.0;
   double soundSeconds = 0.0;
 };

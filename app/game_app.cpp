@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/art_prefetch.h"
+#include "app/art_rescale.h"
 #include "app/asset_library.h"
 #include "app/autoplay.h"
 #include "app/contact_sheet.h"
@@ -284,6 +285,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   const std::optional<std::filesystem::path> window_file =
       WindowStateFile(options.dataDir, engine::ProcessEnvironment());
   float pixels_per_unit = 1.0f;
+  const sdl::SdlRenderer* window_renderer = nullptr;  // owned by the engine
   if (windowed) {
     window = OpenGameWindow(options, window_file, engine.log(), &error);
     if (window)
@@ -294,6 +296,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     auto renderer =
         std::make_unique<sdl::SdlRenderer>(std::move(handle), engine.screen(), engine.log());
     pixels_per_unit = renderer->pixelScale();
+    window_renderer = renderer.get();
     engine.SetRenderer(std::move(renderer));
     if (auto audio = sdl::SdlAudioOutput::Open(engine.log()))
       engine.SetAudioOutput(std::move(audio));
@@ -305,7 +308,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
 
   // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvas scales
   // with the screen width) times the target's pixels per screen pixel.
-  pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
+  const float units_per_screen_pixel = static_cast<float>(options.screen.width) / 1080.0f;
+  pixels_per_unit *= units_per_screen_pixel;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(), in_cache("sounds"),
                                    in_cache("art-checked"));
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
@@ -331,8 +335,12 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   // In a window, the art that waits to be drawn is made ready in the background; headless runs
   // draw only the frames whose picture is asked for, so they rasterise only those.
   std::optional<ArtPrefetch> prefetch;
-  if (window)
+  std::optional<ArtRescale> rescale;
+  if (window) {
     prefetch.emplace(assets.scene);
+    // A resized window gets its art drawn again at the new size.
+    rescale.emplace(std::move(assets.drawings), pixels_per_unit, engine.log());
+  }
 
   ScriptPlayer player(std::move(script));
   std::optional<Autoplay> autoplay;
@@ -366,6 +374,10 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     last_dt = static_cast<double>(now - last) / frequency;
     engine.Frame(last_dt);
     last = now;
+    if (rescale) {
+      rescale->Frame(static_cast<double>(now - loop_start) / frequency,
+                     window_renderer->pixelScale() * units_per_screen_pixel);
+    }
 
     for (const std::string& file : screenshots) {
       const engine::Screen& screen = engine.screen();

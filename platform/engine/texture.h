@@ -67,6 +67,13 @@ class Texture {
   }
   // Whether the pixels exist yet (a deferred texture nobody has read is not filled).
   bool filled() const { return !deferred_ || deferred_->done.load(std::memory_order_acquire); }
+  // The same picture made again for another drawing size (art after the window was resized):
+  // renderers draw it in this texture's place while it is set; null goes back to this one. For
+  // the thread that draws.
+  void ReplaceWith(std::shared_ptr<const Texture> replacement) const {
+    replacement_ = std::move(replacement);
+  }
+  const std::shared_ptr<const Texture>& replacement() const { return replacement_; }
   // Marks the pixels as changed so a renderer uploads them again.
   void Apply() { ++version_; }
   std::uint64_t version() const { return version_; }
@@ -94,6 +101,7 @@ class Texture {
   PixelFormat format_;
   mutable std::vector<std::uint8_t> pixels_;
   std::unique_ptr<DeferredFill> deferred_;
+  mutable std::shared_ptr<const Texture> replacement_;
   std::uint64_t version_ = 1;
 };
 

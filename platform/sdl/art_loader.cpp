@@ -154,13 +154,14 @@ class SpriteFaults {
 
 // A drawing known to be good, rasterised the first time its pixels are read. Should that
 // still fail, the picture stays transparent and the log says why.
-std::shared_ptr<const engine::Texture> DeferredRaster(std::string svg, int width, int height,
-                                                      std::string what, engine::Log& log) {
+std::shared_ptr<const engine::Texture> DeferredRaster(std::shared_ptr<const std::string> svg,
+                                                      int width, int height, std::string what,
+                                                      engine::Log& log) {
   return engine::Texture::Deferred(
       width, height, engine::PixelFormat::kRgba32,
       [svg = std::move(svg), width, height, what = std::move(what),
        &log](std::vector<std::uint8_t>& pixels) {
-        auto result = RasterizeSvg(svg, width, height);
+        auto result = RasterizeSvg(*svg, width, height);
         if (auto* texture = std::get_if<engine::Texture>(&result)) {
           pixels = std::move(texture->pixels());
         } else {
@@ -280,9 +281,10 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
             std::make_shared<const engine::Texture>(std::move(std::get<engine::Texture>(result)));
       }
     }
+    auto svg = std::make_shared<const std::string>(std::move(jobs[i].svg));
+    std::string what = entry.name + ": " + entry.file.string();
     if (!texture) {
-      texture = DeferredRaster(std::move(jobs[i].svg), jobs[i].width, jobs[i].height,
-                               entry.name + ": " + entry.file.string(), log);
+      texture = DeferredRaster(svg, jobs[i].width, jobs[i].height, what, log);
       ++art.deferredCount;
     }
     auto sprite = std::make_shared<engine::Sprite>();
@@ -291,6 +293,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
     sprite->width = texture->width();
     sprite->height = texture->height();
     sprite->texture = std::move(texture);
+    art.drawings.push_back({sprite, std::move(svg), std::move(what)});
     if (entry.store == ArtStore::kAnts) {
       art.ants.Add(std::move(sprite));
     } else {
@@ -305,6 +308,18 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
            " in " + Formatted(art.rasterSeconds) + " s on " + std::to_string(thread_count) +
            " threads, " + std::to_string(art.deferredCount) + " rasterised when first drawn");
   return art;
+}
+
+std::shared_ptr<const engine::Texture> RedrawSprite(const SpriteDrawing& drawing,
+                                                    float pixels_per_unit, engine::Log& log) {
+  const engine::Sprite& sprite = *drawing.sprite;
+  if (!drawing.svg || !std::isfinite(pixels_per_unit) || pixels_per_unit <= 0)
+    return nullptr;
+  const int width = PixelSide(sprite.nativeSize.x, pixels_per_unit);
+  const int height = PixelSide(sprite.nativeSize.y, pixels_per_unit);
+  if (width > kMaxRasterSide || height > kMaxRasterSide)
+    return nullptr;
+  return DeferredRaster(drawing.svg, width, height, drawing.what, log);
 }
 
 engine::SpriteRef FindLoose(const LoadedArt& art, std::string_view name) {

@@ -95,6 +95,12 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
     const std::shared_ptr<const engine::Texture>& texture) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0)
     return nullptr;
+  if (const std::shared_ptr<const engine::Texture>& replacement = texture->replacement()) {
+    // The copy made for the old size is drawn no more.
+    if (auto old = textures_.find(texture.get()); old != textures_.end())
+      textures_.erase(old);
+    return TextureFor(replacement);
+  }
   CachedTexture& entry = textures_[texture.get()];
   if (entry.texture && !entry.source.expired() && entry.version == texture->version()) {
     return &entry;

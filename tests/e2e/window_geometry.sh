@@ -54,6 +54,9 @@ xdotool windowmove "$window" 90 25
 xdotool windowsize "$window" 430 690
 finish
 
+grep -q "art: redrawing .* for the new window size" "$work/log" ||
+  fail "the art was not drawn again for the resized window"
+
 # 2. The next start comes back where and as the player left it.
 start 1.5
 read -r x y w h <<<"$(geometry "$window")"

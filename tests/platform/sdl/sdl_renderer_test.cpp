@@ -206,4 +206,17 @@ TEST_F(SdlRendererTest, DeferredArtIsDrawnFromTheRenderersCopyAndOpaqueArtStillF
   }
 }
 
+TEST_F(SdlRendererTest, ATextureReplacedForANewSizeIsDrawnInItsPlace) {
+  engine::Image& image = Square("art", {100, 100}, {80, 80}, {1, 1, 1, 1});
+  const std::shared_ptr<const engine::Texture> loaded = Solid(4, 4, {1, 0, 0, 1});
+  image.sprite =
+      std::make_shared<engine::Sprite>(engine::Sprite{"art", {80, 80}, loaded, 0, 0, 4, 4});
+  ExpectColor(At(100, 100), {255, 0, 0});
+  loaded->ReplaceWith(Solid(16, 16, {0, 1, 0, 1}));
+  ExpectColor(At(100, 100), {0, 255, 0});
+  ExpectColor(At(139, 139), {0, 255, 0});  // the whole replacement fills the sprite's rect
+  loaded->ReplaceWith(nullptr);
+  ExpectColor(At(100, 100), {255, 0, 0});
+}
+
 }  // namespace

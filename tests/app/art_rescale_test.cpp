@@ -1,0 +1,75 @@
+// Redrawing the art for a resized window: only once the size has held for a moment, only when
+// it changed enough, back to the loaded art when the window returns to its first size, and
+// each picture swapped in once it is made (the test waits for the workers; the clock is the
+// one handed in, so nothing here depends on real time).
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "app/art_rescale.h"
+#include "platform/engine/log.h"
+#include "platform/sdl/svg_rasterizer.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class ArtRescaleTest : public ::testing::Test {
+ protected:
+  ArtRescaleTest() {
+    log.SetEcho(false);
+    auto svg = std::make_shared<const std::string>(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 20" width="10" height="20">)"
+        R"(<rect width="10" height="20" fill="#e03020"/></svg>)");
+    auto loaded = sdl::RasterizeSvg(*svg, 10, 20);
+    auto texture =
+        std::make_shared<const engine::Texture>(std::move(std::get<engine::Texture>(loaded)));
+    sprite =
+        std::make_shared<engine::Sprite>(engine::Sprite{"box", {10, 20}, texture, 0, 0, 10, 20});
+    rescale.emplace(std::vector<sdl::SpriteDrawing>{{sprite, svg, "box: box.svg"}}, 1.0f, log, 1);
+  }
+  // Frames at `pixels_per_unit` for `seconds`, then the workers' pictures swapped in.
+  void Hold(float pixels_per_unit, double seconds) {
+    for (double end = now + seconds; now < end; now += kFrame)
+      rescale->Frame(now, pixels_per_unit);
+    rescale->Wait();
+    rescale->Frame(now, pixels_per_unit);
+  }
+  const engine::Texture* Drawn() const {
+    const auto& replacement = sprite->texture->replacement();
+    return replacement ? replacement.get() : sprite->texture.get();
+  }
+
+  engine::Log log;
+  engine::SpriteRef sprite;
+  std::optional<app::ArtRescale> rescale;
+  double now = 0.0;
+};
+
+TEST_F(ArtRescaleTest, ADragIsWaitedOutAndTheSettledSizeIsDrawnAgain) {
+  // A drag: the size changes every frame for a second.
+  for (int i = 0; i < 60; ++i, now += kFrame)
+    rescale->Frame(now, 1.0f + i * 0.02f);
+  rescale->Wait();
+  EXPECT_FALSE(sprite->texture->replacement());
+  Hold(2.0f, app::ArtRescale::kSettleSeconds * 0.9);
+  EXPECT_FALSE(sprite->texture->replacement()) << "not yet settled";
+  Hold(2.0f, app::ArtRescale::kSettleSeconds * 0.2);
+  ASSERT_TRUE(sprite->texture->replacement());
+  EXPECT_EQ(Drawn()->width(), 20);
+  EXPECT_EQ(Drawn()->height(), 40);
+  EXPECT_TRUE(engine::EveryAlphaIs(*Drawn(), 255)) << "the drawing itself, rasterised";
+  EXPECT_EQ(rescale->drawnAt(), 2.0f);
+}
+
+TEST_F(ArtRescaleTest, ASmallChangeIsNotRedrawnAndTheFirstSizeGoesBackToTheLoadedArt) {
+  Hold(1.01f, 1.0);
+  EXPECT_FALSE(sprite->texture->replacement()) << "one per cent larger looks the same";
+  Hold(3.0f, 1.0);
+  EXPECT_EQ(Drawn()->width(), 30);
+  Hold(1.0f, 1.0);
+  EXPECT_FALSE(sprite->texture->replacement());
+  EXPECT_EQ(Drawn()->width(), 10);
+}
+
+}  // namespace
