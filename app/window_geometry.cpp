@@ -75,29 +75,30 @@ std::string_view Trimmed(std::string_view s) {
 
 WindowRect FitNewWindow(Size wanted, const WindowRect& usable, Size minimum,
                         const Decorations& decorations) {
-  const int room_w = usable.width - 2 * decorations.side;
-  const int room_h = usable.height - decorations.top - decorations.bottom;
-  const Size size = ScaledToFit(wanted, room_w, room_h, minimum);
-  return {
-      Centred(usable.x + decorations.side, usable.x + usable.width - decorations.side, size.width),
-      Centred(usable.y + decorations.top, usable.y + usable.height - decorations.bottom,
-              size.height),
-      size.width, size.height};
+  const int frame_w = 2 * decorations.side;
+  const int frame_h = decorations.top + decorations.bottom;
+  const Size size = ScaledToFit(wanted, usable.width - frame_w, usable.height - frame_h, minimum);
+  return {Centred(usable.x, usable.x + usable.width, size.width + frame_w),
+          Centred(usable.y, usable.y + usable.height, size.height + frame_h), size.width,
+          size.height};
 }
 
 WindowRect RefitWindow(const WindowRect& remembered, std::span<const WindowRect> usable,
                        Size minimum, const Decorations& decorations) {
   if (usable.empty())
     return remembered;
-  // Where the player put it themselves, the desktop kept its frame on screen: it stays.
+  const int frame_w = 2 * decorations.side;
+  const int frame_h = decorations.top + decorations.bottom;
+  const WindowRect framed{remembered.x, remembered.y, remembered.width + frame_w,
+                          remembered.height + frame_h};
   for (const WindowRect& area : usable) {
-    if (Inside(remembered, area))
+    if (Inside(framed, area))
       return remembered;
   }
   const WindowRect* best = &usable.front();
   long long best_overlap = 0;
   for (const WindowRect& area : usable) {
-    if (const long long overlap = Overlap(remembered, area); overlap > best_overlap) {
+    if (const long long overlap = Overlap(framed, area); overlap > best_overlap) {
       best = &area;
       best_overlap = overlap;
     }
@@ -105,14 +106,11 @@ WindowRect RefitWindow(const WindowRect& remembered, std::span<const WindowRect>
   const WindowRect& area = *best;
   if (best_overlap == 0)
     return FitNewWindow({remembered.width, remembered.height}, area, minimum, decorations);
-  const int low_x = area.x + decorations.side;
-  const int high_x = area.x + area.width - decorations.side;
-  const int low_y = area.y + decorations.top;
-  const int high_y = area.y + area.height - decorations.bottom;
-  const Size size =
-      ScaledToFit({remembered.width, remembered.height}, high_x - low_x, high_y - low_y, minimum);
-  return {Clamped(remembered.x, low_x, high_x, size.width),
-          Clamped(remembered.y, low_y, high_y, size.height), size.width, size.height};
+  const Size size = ScaledToFit({remembered.width, remembered.height}, area.width - frame_w,
+                                area.height - frame_h, minimum);
+  return {Clamped(remembered.x, area.x, area.x + area.width, size.width + frame_w),
+          Clamped(remembered.y, area.y, area.y + area.height, size.height + frame_h), size.width,
+          size.height};
 }
 
 WindowPlan PlanWindow(const std::optional<Size>& asked, bool fullscreen,

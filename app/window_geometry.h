@@ -18,7 +18,9 @@ class Log;
 
 namespace app {
 
-// A window's own area (without the desktop's frame) in desktop pixels.
+// A window in desktop pixels: the corner of the desktop's frame around it (where desktops
+// place a window that asks for a place) and the size of its own area, without the frame.
+// For a display's usable area, its corner and size.
 struct WindowRect {
   int x = 0;
   int y = 0;
@@ -44,14 +46,14 @@ struct Decorations {
 };
 
 // `wanted` scaled down, keeping its shape, until it and its decorations fit in `usable` (never
-// below `minimum`, never scaled up), centred there.
+// below `minimum`, never scaled up), its frame centred there.
 WindowRect FitNewWindow(Size wanted, const WindowRect& usable, Size minimum,
                         const Decorations& decorations = {});
 
 // A remembered window on the displays as they are now (`usable`: each display's usable area,
 // the first one the primary): kept as it is while it and its decorations lie inside one of
 // them; otherwise put on the display it overlaps most (the first when none), shrunk keeping its
-// shape when too big, and moved inside.
+// shape when too big, and moved just inside.
 WindowRect RefitWindow(const WindowRect& remembered, std::span<const WindowRect> usable,
                        Size minimum, const Decorations& decorations = {});
 

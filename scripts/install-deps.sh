@@ -10,7 +10,7 @@ packages=(
   librsvg2-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libglib2.0-dev
-  xvfb xauth xdotool xclip x11-utils valgrind libgl1-mesa-dri libegl-mesa0
+  xvfb xauth xdotool xclip x11-utils openbox valgrind libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev clang-format python3
 )
 

@@ -62,8 +62,13 @@ void SdlWindow::TrackWindowedRect() {
   // A full-screen, minimised or maximised window's geometry is the desktop's, not the player's.
   if ((flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
     return;
+  int top = 0, left = 0;
+  int bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right);
   SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+  windowed_.x -= left;
+  windowed_.y -= top;
 }
 
 RendererHandle SdlWindow::CreateRenderer(std::string* error) {

@@ -24,8 +24,9 @@ class SdlWindow {
   static constexpr int kMinWidth = 270;
   static constexpr int kMinHeight = 480;
 
-  // A window whose own area is `rect` in desktop pixels (at least the minimum size), full
-  // screen on the desktop's display from the start when asked.
+  // A window whose own area is rect.w x rect.h desktop pixels (at least the minimum size), with
+  // the corner of the desktop's frame around it at rect.x, rect.y (desktops place the frame
+  // there), full screen on that display from the start when asked.
   static std::unique_ptr<SdlWindow> Create(const std::string& title, SDL_Rect rect, bool fullscreen,
                                            std::string* error);
   // A window of that size centred on the primary display.
@@ -43,7 +44,8 @@ class SdlWindow {
   bool PumpEvents(engine::Input& input, const engine::Screen& screen);
   void ToggleFullscreen();
   bool fullscreen() const;
-  // Where the window is and how big when not full screen; while it is, the last such place.
+  // Where the window is and how big when not full screen (while it is, the last such place):
+  // the corner of the desktop's frame around it (what Create places) and its own area's size.
   SDL_Rect windowedRect() const { return windowed_; }
   // The picture the desktop shows for the window (straight RGBA).
   void SetIcon(const engine::Texture& icon);

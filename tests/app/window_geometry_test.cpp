@@ -19,13 +19,13 @@ using app::WindowState;
 
 constexpr Size kMinimum{270, 480};
 
-// The window and the room kept for its frame lie inside the usable area.
+// The window with the room kept for its frame lies inside the usable area.
 void ExpectOnScreen(const WindowRect& r, const WindowRect& usable) {
   const Decorations d;
-  EXPECT_GE(r.x - d.side, usable.x);
-  EXPECT_GE(r.y - d.top, usable.y);
-  EXPECT_LE(r.x + r.width + d.side, usable.x + usable.width);
-  EXPECT_LE(r.y + r.height + d.bottom, usable.y + usable.height);
+  EXPECT_GE(r.x, usable.x);
+  EXPECT_GE(r.y, usable.y);
+  EXPECT_LE(r.x + r.width + 2 * d.side, usable.x + usable.width);
+  EXPECT_LE(r.y + r.height + d.top + d.bottom, usable.y + usable.height);
 }
 
 struct FitCase {
@@ -47,18 +47,18 @@ TEST_P(FitNewWindowTest, KeepsThePortraitShapeAndFitsWithItsFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Displays, FitNewWindowTest,
     ::testing::Values(
-        FitCase{"Laptop1366x768", {0, 0, 1366, 768}, {480, 40, 405, 720}},
-        FitCase{"Laptop1366x768UnderATopPanel", {0, 27, 1366, 741}, {488, 67, 389, 693}},
-        FitCase{"Hd1280x720", {0, 0, 1280, 720}, {451, 40, 378, 672}},
-        FitCase{"FullHd1920x1080", {0, 0, 1920, 1080}, {690, 76, 540, 960}},
-        FitCase{"Old800x600", {0, 0, 800, 600}, {245, 40, 310, 552}},
-        FitCase{"Uhd3840x2160IsNotEnlarged", {0, 0, 3840, 2160}, {1650, 616, 540, 960}},
-        FitCase{"SecondDisplayToTheRight", {1920, 0, 1366, 768}, {2400, 40, 405, 720}}),
+        FitCase{"Laptop1366x768", {0, 0, 1366, 768}, {472, 0, 405, 720}},
+        FitCase{"Laptop1366x768UnderATopPanel", {0, 27, 1366, 741}, {480, 27, 389, 693}},
+        FitCase{"Hd1280x720", {0, 0, 1280, 720}, {443, 0, 378, 672}},
+        FitCase{"FullHd1920x1080", {0, 0, 1920, 1080}, {682, 36, 540, 960}},
+        FitCase{"Old800x600", {0, 0, 800, 600}, {237, 0, 310, 552}},
+        FitCase{"Uhd3840x2160IsNotEnlarged", {0, 0, 3840, 2160}, {1642, 576, 540, 960}},
+        FitCase{"SecondDisplayToTheRight", {1920, 0, 1366, 768}, {2392, 0, 405, 720}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FitNewWindowTest, ADisplayBelowTheMinimumGetsTheMinimumWithItsTitleBarOnScreen) {
   const WindowRect r = app::FitNewWindow({540, 960}, {0, 0, 640, 400}, kMinimum);
-  EXPECT_EQ(r, (WindowRect{185, 40, 270, 480}));
+  EXPECT_EQ(r, (WindowRect{177, 0, 270, 480}));
 }
 
 struct RefitCase {
@@ -80,36 +80,36 @@ TEST_P(RefitWindowTest, OnTheDisplaysOfToday) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefitWindowTest,
     ::testing::Values(
-        RefitCase{"StillFitsStaysPut", {100, 30, 405, 720}, {100, 30, 405, 720}},
+        RefitCase{"StillFitsStaysPut", {100, 0, 405, 720}, {100, 0, 405, 720}},
         RefitCase{"AWideWindowThePlayerMadeStays", {10, 10, 1300, 700}, {10, 10, 1300, 700}},
-        RefitCase{"OnTheMonitorStays", {2000, 76, 540, 960}, {2000, 76, 540, 960}},
-        RefitCase{"TooTallForTheLaptopShrinksInPlace", {690, 76, 540, 960}, {690, 40, 405, 720}},
-        RefitCase{"HalfOffTheLeftEdgeMovesIn", {-200, 100, 405, 600}, {8, 100, 405, 600}},
+        RefitCase{"OnTheMonitorStays", {2000, 50, 540, 960}, {2000, 50, 540, 960}},
+        RefitCase{"TooTallForTheLaptopShrinksInPlace", {690, 76, 540, 960}, {690, 0, 405, 720}},
+        RefitCase{"HalfOffTheLeftEdgeMovesIn", {-200, 100, 405, 600}, {0, 100, 405, 600}},
         RefitCase{"StraddlingGoesToTheDisplayItMostlyCovers",
                   {1300, 100, 540, 960},
-                  {1374, 100, 540, 960}},
+                  {1366, 72, 540, 960}},
         RefitCase{"OnADisplayNoLongerThereIsFittedToThePrimary",
                   {5000, 100, 540, 960},
-                  {480, 40, 405, 720}},
-        RefitCase{"HugeShrinksKeepingItsShape", {0, 0, 3000, 2000}, {1374, 40, 1548, 1032}}),
+                  {472, 0, 405, 720}},
+        RefitCase{"HugeShrinksKeepingItsShape", {0, 0, 3000, 2000}, {1366, 0, 1548, 1032}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PlanWindowTest, AskedSizeRememberedWindowAndFullScreenTakeTheirTurns) {
   const WindowRect laptop[] = {{0, 0, 1366, 768}};
-  const WindowState remembered{{100, 50, 400, 700}, false};
+  const WindowState remembered{{100, 10, 400, 700}, false};
   auto plan = app::PlanWindow(std::nullopt, false, std::nullopt, laptop, kMinimum);
-  EXPECT_EQ(plan.state, (WindowState{{480, 40, 405, 720}, false}));
+  EXPECT_EQ(plan.state, (WindowState{{472, 0, 405, 720}, false}));
   plan = app::PlanWindow(std::nullopt, false, remembered, laptop, kMinimum);
   EXPECT_EQ(plan.state, remembered);
   EXPECT_EQ(plan.how, "remembered");
   plan = app::PlanWindow(std::nullopt, true, remembered, laptop, kMinimum);
   EXPECT_EQ(plan.state, (WindowState{remembered.rect, true}));
-  plan = app::PlanWindow(std::nullopt, false, WindowState{{100, 50, 400, 700}, true}, laptop,
+  plan = app::PlanWindow(std::nullopt, false, WindowState{{100, 10, 400, 700}, true}, laptop,
                          kMinimum);
   EXPECT_TRUE(plan.state.fullscreen) << "full screen is remembered";
   // An explicit size is fitted too: 1080 x 1920 asked on the laptop.
   plan = app::PlanWindow(Size{1080, 1920}, false, remembered, laptop, kMinimum);
-  EXPECT_EQ(plan.state.rect, (WindowRect{480, 40, 405, 720}));
+  EXPECT_EQ(plan.state.rect, (WindowRect{472, 0, 405, 720}));
 }
 
 TEST(WindowStateFileTest, RoundTripsEveryField) {
