@@ -80,16 +80,15 @@ void ArtRescale::Start(float pixels_per_unit, double now) {
 void ArtRescale::SwapInMade(double now) {
   if (pending_.empty())
     return;
-  std::erase_if(pending_, [](const Pending& p) {
-    if (!p.made->filled())
+  // Each picture swapped in is uploaded when next drawn; a few a frame keep that frame short.
+  constexpr int kSwapsPerFrame = 4;
+  int swaps = 0;
+  std::erase_if(pending_, [&swaps](const Pending& p) {
+    if (swaps == kSwapsPerFrame || !p.made->filled())
       return false;
-    if (p.made == p.original) {
-      p.original->ReplaceWith(nullptr);
-    } else {
-      p.original->ReplaceWith(p.made);
-      // Art made on demand can be made again: the pixels for the old size are not kept.
-      p.original->ReleasePixels();
-    }
+    ++swaps;
+    // Only the pointer changes here: nothing waits for a picture another thread is making.
+    p.original->ReplaceWith(p.made == p.original ? nullptr : p.made);
     return true;
   });
   if (pending_.empty()) {

@@ -4,6 +4,7 @@
 // one handed in, so nothing here depends on real time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "app/art_rescale.h"
@@ -70,6 +71,36 @@ TEST_F(ArtRescaleTest, ASmallChangeIsNotRedrawnAndTheFirstSizeGoesBackToTheLoade
   Hold(1.0f, 1.0);
   EXPECT_FALSE(sprite->texture->replacement());
   EXPECT_EQ(Drawn()->width(), 10);
+}
+
+TEST_F(ArtRescaleTest, PicturesMadeAreSwappedInAFewAFrame) {
+  std::vector<sdl::SpriteDrawing> drawings;
+  std::vector<engine::SpriteRef> sprites;
+  for (int i = 0; i < 10; ++i) {
+    auto copy = std::make_shared<engine::Sprite>(*sprite);
+    copy->texture = std::make_shared<const engine::Texture>(10, 20, engine::PixelFormat::kRgba32);
+    sprites.push_back(copy);
+    drawings.push_back({copy,
+                        std::make_shared<const std::string>(
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                            "height=\"20\"><rect width=\"10\" height=\"20\"/></svg>"),
+                        "box"});
+  }
+  app::ArtRescale many(std::move(drawings), 1.0f, log, 2);
+  // Frames until the pictures start being made, then the workers are waited for.
+  for (; many.drawnAt() != 2.0f; now += kFrame)
+    many.Frame(now, 2.0f);
+  many.Wait();
+  const auto swapped = [&] {
+    return std::count_if(sprites.begin(), sprites.end(),
+                         [](const engine::SpriteRef& s) { return s->texture->replacement(); });
+  };
+  std::vector<long> per_frame;
+  for (int frame = 0; frame < 4; ++frame, now += kFrame) {
+    many.Frame(now, 2.0f);
+    per_frame.push_back(swapped());
+  }
+  EXPECT_EQ(per_frame, (std::vector<long>{4, 8, 10, 10}));
 }
 
 }  // namespace
