@@ -308,8 +308,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
 
   // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvas scales
   // with the screen width) times the target's pixels per screen pixel.
-  const float units_per_screen_pixel = static_cast<float>(options.screen.width) / 1080.0f;
-  pixels_per_unit *= units_per_screen_pixel;
+  const float screen_pixels_per_unit = static_cast<float>(options.screen.width) / 1080.0f;
+  pixels_per_unit *= screen_pixels_per_unit;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(), in_cache("sounds"),
                                    in_cache("art-checked"));
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
@@ -376,7 +376,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     last = now;
     if (rescale) {
       rescale->Frame(static_cast<double>(now - loop_start) / frequency,
-                     window_renderer->pixelScale() * units_per_screen_pixel);
+                     window_renderer->pixelScale() * screen_pixels_per_unit);
     }
 
     for (const std::string& file : screenshots) {
