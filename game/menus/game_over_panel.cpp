@@ -160,15 +160,18 @@ bool GameOverPanel::OnlyScreenShowing() const {
 
 void GameOverPanel::ShowAd() {
   const GameManager* manager = GameManager::Instance();
-  if (manager == nullptr || manager->AdShowAfterGamePlayCount <= 0)
+  if (manager == nullptr || manager->AdShowAfterGamePlayCount <= 0 ||
+      manager->GamePlayCount() % manager->AdShowAfterGamePlayCount != 0) {
     return;
+  }
   // The ad belongs over the result screen: once the player is leaving it (AGAIN, MENU or back
   // pressed during the fade-in) or another screen is open, that ad is skipped; the next one
   // keeps its place in the spacing.
-  if (!OnlyScreenShowing())
+  if (!OnlyScreenShowing()) {
+    GameEvent("interstitial", {{"state", std::string("skipped")}});
     return;
-  if (manager->GamePlayCount() % manager->AdShowAfterGamePlayCount == 0)
-    AdvertisingManager::Instance()->ShowInterestitial();
+  }
+  AdvertisingManager::Instance()->ShowInterestitial();
 }
 
 void GameOverPanel::OnDeactivated() {

@@ -162,6 +162,8 @@ TEST_F(GameOverPanelTest, NoInterstitialOnceTheResultScreenIsLeavingOrCovered) {
     h.StepSeconds(1);
     EXPECT_EQ(Interstitials(), before);
     EXPECT_FALSE(AdvertisingManager::Instance()->IsInterestitialShowing());
+    ASSERT_FALSE(h.EventsNamed("interstitial").empty());
+    EXPECT_EQ(h.EventsNamed("interstitial").back().Field("state"), "skipped");
     for (PanelId id : {PanelId::GameOverPanel, PanelId::TimeModePanel, PanelId::SelectionPanel})
       Controller().ClosePanel(id);
     Controller().OpenPanel(PanelId::HomePanel);
