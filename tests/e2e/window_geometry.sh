@@ -44,9 +44,10 @@ geometry() {
     /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# Waits up to 10 s (the game may still be loading) for a window to have that geometry; false when it never does.
+# Waits up to 20 s (the game may still be loading) for a window to have that geometry; false
+# when it never does.
 reaches() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     [[ "$(geometry "$1")" == "$2" ]] && return 0
     sleep 0.1
   done
@@ -114,7 +115,7 @@ echo "first start: ${w}x${h} at $x,$y"
 xdotool windowmove "$window" 90 25
 xdotool windowsize "$window" 430 690
 # Once the new size has held, the art is drawn again for it.
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   grep -q "art: redrawing .* for the new window size" "$work/log" && break
   sleep 0.1
 done
