@@ -306,7 +306,12 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
                                    in_cache("art-checked"));
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
-  Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");
+  engine.application().SetIdentifier(scene_options.settings.applicationIdentifier);
+  Korvel::Advertising::AdvertisingConfig::Provide(
+      scene_options.settings.advertising
+          ? std::optional(Korvel::Advertising::AdvertisingConfig::FromSettings(
+                *scene_options.settings.advertising))
+          : std::nullopt);
   games::GamesClientOptions games_options = CloudOnceServices::ClientOptions(folders.data);
   games_options.clock = [] {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
