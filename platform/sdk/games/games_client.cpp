@@ -3,6 +3,8 @@
 #include "platform/sdk/games/games_client.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/engine.h"
@@ -15,6 +17,42 @@ void Emit(std::string_view event, const std::vector<engine::EventField>& fields)
   if (engine::Engine::HasCurrent())
     engine::Engine::Current().events().Emit(event, fields);
 }
+
+// What the writer thread found for one posted score.
+struct WriteOutcome {
+  std::mutex mutex;
+  std::optional<bool> ok;
+  std::string failure;
+};
+
+// A main-thread job that looks for the outcome of one write once a frame and reports it there:
+// the frame never waits on the disk, and nothing but the outcome is touched from the writer.
+struct ReportWhenWritten {
+  std::weak_ptr<int> alive;
+  std::shared_ptr<WriteOutcome> outcome;
+  std::string board;
+  long long score = 0;
+  std::function<void(bool)> callback;
+
+  void operator()() {
+    std::optional<bool> ok;
+    std::string failure;
+    {
+      std::lock_guard lock(outcome->mutex);
+      ok = outcome->ok;
+      failure = outcome->failure;
+    }
+    if (!ok) {
+      engine::Engine::Current().mainThread().Post(std::move(*this));
+      return;
+    }
+    if (!failure.empty())
+      engine::Engine::Current().log().Warning("games: cannot store a score: " + failure);
+    Emit("leaderboard_submit", {{"board", board}, {"score", score}, {"ok", *ok}});
+    if (callback && !alive.expired())
+      callback(*ok);
+  }
+};
 
 }  // namespace
 
@@ -35,22 +73,39 @@ const Leaderboard* GamesClient::FindBoard(std::string_view id) const {
 
 void GamesClient::ReportScore(long long score, std::string_view board,
                               std::function<void(bool)> callback) {
-  bool ok = false;
-  if (!activated_ || !player_.authenticated()) {
+  const auto warn = [](const std::string& text) {
     if (engine::Engine::HasCurrent())
-      engine::Engine::Current().log().Warning("games: a score was posted without a sign-in");
-  } else if (!options_.leaderboards.empty() && FindBoard(board) == nullptr) {
-    if (engine::Engine::HasCurrent())
-      engine::Engine::Current().log().Warning("games: no leaderboard " + std::string(board));
-  } else {
-    double time = 0.0;
-    if (options_.clock)
-      time = options_.clock();
-    else if (engine::Engine::HasCurrent())
-      time = engine::Engine::Current().time().time();
-    ok = store_.Add(board, player_.userName(), score, time);
-    Emit("leaderboard_submit", {{"board", std::string(board)}, {"score", score}, {"ok", ok}});
+      engine::Engine::Current().log().Warning("games: " + text);
+  };
+  const bool known = options_.leaderboards.empty() || FindBoard(board) != nullptr;
+  if (!activated_ || !player_.authenticated() || !known) {
+    warn(!known ? "no leaderboard " + std::string(board) : "a score was posted without a sign-in");
+    Complete(callback, false);
+    return;
   }
+  double time = 0.0;
+  if (options_.clock)
+    time = options_.clock();
+  else if (engine::Engine::HasCurrent())
+    time = engine::Engine::Current().time().time();
+  if (!engine::Engine::HasCurrent()) {
+    const bool ok = store_.Add(board, player_.userName(), score, time);
+    if (callback)
+      callback(ok);
+    return;
+  }
+  auto outcome = std::make_shared<WriteOutcome>();
+  store_.Post(board, player_.userName(), score, time,
+              [outcome](bool ok, const std::string& failure) {
+                std::lock_guard lock(outcome->mutex);
+                outcome->ok = ok;
+                outcome->failure = failure;
+              });
+  engine::Engine::Current().mainThread().Post(
+      ReportWhenWritten{alive_, outcome, std::string(board), score, std::move(callback)});
+}
+
+void GamesClient::Complete(std::function<void(bool)> callback, bool ok) {
   if (!callback)
     return;
   if (!engine::Engine::HasCurrent()) {

@@ -44,9 +44,10 @@ class GamesClient {
   LocalPlayer& localUser() { return player_; }
   const LocalPlayer& localUser() const { return player_; }
 
-  // Stores the score for the signed-in player; `callback` gets the success flag at the start
-  // of the next frame, and the "leaderboard_submit" event carries it as "ok". Unknown boards
-  // and a player who is not signed in fail.
+  // Stores the score for the signed-in player without waiting for the disk; `callback` gets the
+  // success flag at the start of the first frame after the row is written, and the
+  // "leaderboard_submit" event carries it then as "ok". Unknown boards and a player who is not
+  // signed in fail (on the next frame).
   void ReportScore(long long score, std::string_view board, std::function<void(bool)> callback);
 
   // Opens the screen of one board (its top ten, the player's best marked) or of all boards
@@ -61,6 +62,7 @@ class GamesClient {
 
  private:
   const Leaderboard* FindBoard(std::string_view id) const;
+  void Complete(std::function<void(bool)> callback, bool ok);
   void Show(OverlayContent content);
   OverlayContent BoardContent(const Leaderboard& board) const;
   OverlayContent AllBoardsContent() const;
