@@ -317,8 +317,9 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
         .count();
   };
-  CloudOnceServices::Configure(std::make_unique<games::GamesClient>(std::move(games_options)),
-                               scene_options.settings.leaderboards);
+  auto games_client = std::make_unique<games::GamesClient>(std::move(games_options));
+  games::GamesClient& games = *games_client;
+  CloudOnceServices::Configure(std::move(games_client), scene_options.settings.leaderboards);
   StartDesktopServices(engine, windowed);
   engine.log().Info(
       "assets: " +
@@ -392,6 +393,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   engine.log().Info("frames: " + std::to_string(engine.time().frameCount()) + " frames, " +
                     std::to_string(engine.time().time()) + " s of game time in " +
                     std::to_string(loop_seconds) + " s");
+  games.FinishWrites();
   engine.Quit();
   engine.events().Emit("quit");
   return 0;

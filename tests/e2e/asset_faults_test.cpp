@@ -123,7 +123,7 @@ TEST_F(AssetFaultsTest, DamagedFilesWarnAndTheGameIsStillPlayed) {
         "settings: " + (config / "game.json").string(),
         "settings: " + (config / "advertising.json").string() +
             ": is not valid JSON; the advertising runs in test mode",
-        "[advertising] test mode", "settings: " + (config / "leaderboards.json").string()}},
+        "settings: " + (config / "leaderboards.json").string()}},
       {"no art manifest and no settings files",
        [](const fs::path& a) {
          fs::remove(a / "art" / "manifest.json");

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -17,42 +18,6 @@ void Emit(std::string_view event, const std::vector<engine::EventField>& fields)
   if (engine::Engine::HasCurrent())
     engine::Engine::Current().events().Emit(event, fields);
 }
-
-// What the writer thread found for one posted score.
-struct WriteOutcome {
-  std::mutex mutex;
-  std::optional<bool> ok;
-  std::string failure;
-};
-
-// A main-thread job that looks for the outcome of one write once a frame and reports it there:
-// the frame never waits on the disk, and nothing but the outcome is touched from the writer.
-struct ReportWhenWritten {
-  std::weak_ptr<int> alive;
-  std::shared_ptr<WriteOutcome> outcome;
-  std::string board;
-  long long score = 0;
-  std::function<void(bool)> callback;
-
-  void operator()() {
-    std::optional<bool> ok;
-    std::string failure;
-    {
-      std::lock_guard lock(outcome->mutex);
-      ok = outcome->ok;
-      failure = outcome->failure;
-    }
-    if (!ok) {
-      engine::Engine::Current().mainThread().Post(std::move(*this));
-      return;
-    }
-    if (!failure.empty())
-      engine::Engine::Current().log().Warning("games: cannot store a score: " + failure);
-    Emit("leaderboard_submit", {{"board", board}, {"score", score}, {"ok", *ok}});
-    if (callback && !alive.expired())
-      callback(*ok);
-  }
-};
 
 }  // namespace
 
@@ -101,8 +66,49 @@ void GamesClient::ReportScore(long long score, std::string_view board,
                 outcome->ok = ok;
                 outcome->failure = failure;
               });
-  engine::Engine::Current().mainThread().Post(
-      ReportWhenWritten{alive_, outcome, std::string(board), score, std::move(callback)});
+  pending_.push_back({outcome, std::string(board), score, std::move(callback)});
+  if (pending_.size() == 1)
+    PollWrites();
+}
+
+void GamesClient::PollWrites() {
+  std::weak_ptr<int> alive = alive_;
+  engine::Engine::Current().mainThread().Post([this, alive] {
+    if (alive.expired())
+      return;
+    ReportWrites();
+    if (!pending_.empty())
+      PollWrites();
+  });
+}
+
+void GamesClient::FinishWrites() {
+  store_.WaitForWrites();
+  ReportWrites();
+}
+
+void GamesClient::ReportWrites() {
+  // A callback may post again: it then adds to pending_, which is not being walked.
+  std::vector<PendingWrite> walked;
+  walked.swap(pending_);
+  for (PendingWrite& write : walked) {
+    std::optional<bool> ok;
+    std::string failure;
+    {
+      std::lock_guard lock(write.outcome->mutex);
+      ok = write.outcome->ok;
+      failure = write.outcome->failure;
+    }
+    if (!ok) {
+      pending_.push_back(std::move(write));
+      continue;
+    }
+    if (!failure.empty() && engine::Engine::HasCurrent())
+      engine::Engine::Current().log().Warning("games: cannot store a score: " + failure);
+    Emit("leaderboard_submit", {{"board", write.board}, {"score", write.score}, {"ok", *ok}});
+    if (write.callback)
+      write.callback(*ok);
+  }
 }
 
 void GamesClient::Complete(std::function<void(bool)> callback, bool ok) {
