@@ -19,9 +19,11 @@ class ScoreDatabase {
  public:
   // The largest file (with its write-ahead log) that is opened: some hundred thousand scores.
   static constexpr std::uintmax_t kMaxBytes = 32u << 20;
-  // What one statement may take once the game runs; opening may take longer (it checks the
-  // whole file before the first frame).
+  // What one statement may take: a query on the main thread a few milliseconds; a write on the
+  // store's own thread, where a slow disk must not cost a score, a second; opening, which
+  // checks the whole file before the first frame, five.
   static constexpr std::chrono::milliseconds kStatementBudget{10};
+  static constexpr std::chrono::milliseconds kWriteBudget{1000};
   static constexpr std::chrono::milliseconds kOpeningBudget{5000};
 
   enum class Mode {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/sdk/games/player_name.h"
 #include "platform/sdk/games/score_database.h"
 #include "platform/sdk/games/sqlite_statement.h"
 
@@ -82,7 +83,7 @@ void ScoreStore::WriterLoop() {
     std::string failure;
     {
       std::lock_guard lock(database_mutex_);
-      database_->Arm(ScoreDatabase::kStatementBudget);
+      database_->Arm(ScoreDatabase::kWriteBudget);
       SqliteStatement stmt(database_->get(),
                            "INSERT INTO scores (board, player, score, time) VALUES (?, ?, ?, ?)");
       if (stmt.ok()) {
@@ -127,8 +128,12 @@ std::vector<ScoreEntry> ScoreStore::Top(std::string_view board, int count) const
   stmt.Bind(1, board);
   sqlite3_bind_int(stmt.get(), 2, count);
   while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-    out.push_back(
-        {stmt.Text(0), sqlite3_column_int64(stmt.get(), 1), sqlite3_column_double(stmt.get(), 2)});
+    // A name another program wrote is cleaned as one entering here would be.
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    const std::string_view player(name != nullptr ? name : "",
+                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+    out.push_back({SanitizePlayerName(player), sqlite3_column_int64(stmt.get(), 1),
+                   sqlite3_column_double(stmt.get(), 2)});
   }
   return out;
 }

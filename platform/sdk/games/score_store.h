@@ -49,8 +49,9 @@ class ScoreStore {
             Done done);
   // Posts and waits: whether the row was written (and synced to disk).
   bool Add(std::string_view board, std::string_view player, long long score, double time);
-  // Highest scores first; equal scores in the order they were posted. Queries answer after the
-  // rows posted before them are written.
+  // Highest scores first; equal scores in the order they were posted; names as
+  // SanitizePlayerName leaves them. Queries answer after the rows posted before them are
+  // written.
   std::vector<ScoreEntry> Top(std::string_view board, int count = 10) const;
   std::optional<long long> Best(std::string_view board, std::string_view player) const;
 

@@ -125,6 +125,19 @@ TEST_F(ScoreStoreTest, AnOldDatabaseOpensWithItsRowsAndBecomesOwnerOnly) {
   EXPECT_EQ(Mode(fresh), 0600u) << "the database holds the login name";
 }
 
+TEST_F(ScoreStoreTest, ANameAnotherProgramWroteIsReadBackCleaned) {
+  std::filesystem::create_directories(File().parent_path());
+  MakeDatabase(
+      File(),
+      "INSERT INTO scores (board, player, score, time) VALUES"
+      " ('time', 'eve' || char(10) || replace(hex(zeroblob(50000)), '00', 'xy'), 900, 2);");
+  ScoreStore store(File());
+  const std::vector<ScoreEntry> top = store.Top("time");
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].player, "eve " + std::string("xyxyxyxyxyxyxyxyxyxyxyxyxyxy"));
+  EXPECT_EQ(top[1].player, "old");
+}
+
 TEST_F(ScoreStoreTest, ADamagedOrForeignFileIsSetAsideAndANewDatabaseKeepsLaterScores) {
   namespace fs = std::filesystem;
   const fs::path elsewhere = h.dataFolder() / "elsewhere" / "empty";
