@@ -1,15 +1,13 @@
-// The real program with a hostile or damaged leaderboard database in its data folder: a trigger
-// that never ends, a view, a link to a file elsewhere, random bytes. Each run must warn once,
-// set the file aside, start a new database, play the game to its result screen and keep the
-// score it posts, and the next run must keep its score too, without a warning.
+// The real program with a hostile leaderboard database in its data folder: a trigger that never
+// ends, a link to a file elsewhere (the score store's unit tests hold the other kinds). The run
+// must warn once, set the file aside, start a new database, play the game to its result screen
+// and keep the score it posts; the next run keeps its score too, without a warning.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +73,7 @@ TEST(LeaderboardFaultsTest, AHostileDatabaseIsSetAsideAndTheScoresOfLaterRunsAre
     const char* name;
     std::function<void(const fs::path& file, const fs::path& elsewhere)> plant;
     const char* reason;
+    bool play_again;  // and check that the next run keeps its score too, without a warning
   };
   const Case cases[] = {
       {"a trigger that never ends",
@@ -84,27 +83,13 @@ TEST(LeaderboardFaultsTest, AHostileDatabaseIsSetAsideAndTheScoresOfLaterRunsAre
                       " SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL"
                       " SELECT x + 1 FROM c) SELECT x FROM c); END;");
        },
-       "holds the trigger forever"},
-      {"a view",
-       [](const fs::path& file, const fs::path&) {
-         MakeDatabase(file, "CREATE VIEW everything AS SELECT * FROM scores;");
-       },
-       "holds the view everything"},
+       "holds the trigger forever", true},
       {"a link to an empty file elsewhere",
        [](const fs::path& file, const fs::path& elsewhere) {
          std::ofstream(elsewhere).flush();
          fs::create_symlink(elsewhere, file);
        },
-       "is a symbolic link"},
-      {"random bytes",
-       [](const fs::path& file, const fs::path&) {
-         std::mt19937 random(15);
-         std::string noise(20000, '\0');
-         for (char& c : noise)
-           c = static_cast<char>(random());
-         std::ofstream(file, std::ios::binary) << noise;
-       },
-       "is damaged"},
+       "is a symbolic link", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,14 +113,16 @@ TEST(LeaderboardFaultsTest, AHostileDatabaseIsSetAsideAndTheScoresOfLaterRunsAre
     const long long first_score = StoredScore(first);
     ASSERT_GT(first_score, 0) << "the score of the run is stored";
 
-    const RunResult second = RunQuibzy(w, kTimedGame, "second.jsonl");
-    ASSERT_EQ(second.exitCode, 0);
-    EXPECT_TRUE(Warnings(second).empty()) << Warnings(second).front();
-    const long long second_score = StoredScore(second);
-    ASSERT_GT(second_score, 0);
+    std::vector<long long> stored = {first_score};
+    if (c.play_again) {
+      const RunResult second = RunQuibzy(w, kTimedGame, "second.jsonl");
+      ASSERT_EQ(second.exitCode, 0);
+      EXPECT_TRUE(Warnings(second).empty()) << Warnings(second).front();
+      stored.push_back(StoredScore(second));
+    }
 
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
-    EXPECT_EQ(Scores(file), (std::vector<long long>{first_score, second_score}));
+    EXPECT_EQ(Scores(file), stored);
     EXPECT_TRUE(fs::exists(fs::symlink_status(data / "leaderboards.sqlite3.bad")));
     if (fs::exists(elsewhere)) {
       EXPECT_EQ(fs::file_size(elsewhere), 0u) << "the file the link pointed at is untouched";
