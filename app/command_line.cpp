@@ -10,14 +10,23 @@ namespace app {
 
 namespace {
 
-std::optional<double> ParsePositive(const std::string& text) {
+std::optional<double> ParseNumber(const std::string& text) {
   double value = 0.0;
   const auto* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0)
+  if (ec != std::errc() || ptr != end || !std::isfinite(value))
     return std::nullopt;
   return value;
 }
+
+std::optional<double> ParsePositive(const std::string& text) {
+  const auto value = ParseNumber(text);
+  return value && *value > 0.0 ? value : std::nullopt;
+}
+
+// One step of at least 0.1 ms: a shorter one would need billions of frames to reach any
+// --quit-after, and an endless run is never what is asked for.
+constexpr double kShortestStep = 1e-4;
 
 std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
   std::uint64_t value = 0;
@@ -76,9 +85,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       options.seed = *n;
     } else if (arg == "--fixed-dt") {
       const auto v = value();
-      const auto s = v ? ParsePositive(*v) : std::nullopt;
-      if (!s || *s > 1.0)
-        return bad("needs seconds between 0 and 1, for example --fixed-dt 0.0166667");
+      const auto s = v ? ParseNumber(*v) : std::nullopt;
+      if (!s || *s < kShortestStep || *s > 1.0)
+        return bad("needs seconds from 0.0001 to 1, for example --fixed-dt 0.0166667");
       options.fixedDt = *s;
     } else if (arg == "--data-dir") {
       const auto v = value();
@@ -114,10 +123,10 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       // The skill is only ever given inline (--autoplay=0.5), so a following argument stays one.
       float skill = 0.7f;
       if (inline_value) {
-        const auto s = ParsePositive(*inline_value);
-        if ((!s && *inline_value != "0") || (s && *s > 1.0))
+        const auto s = ParseNumber(*inline_value);
+        if (!s || *s < 0.0 || *s > 1.0)
           return bad("SKILL must be from 0 to 1");
-        skill = s ? static_cast<float>(*s) : 0.0f;
+        skill = static_cast<float>(*s);
       }
       options.autoplay = skill;
     } else if (arg == "--panel") {
@@ -146,7 +155,8 @@ Quibzy: tap the ants before they reach the bottom of the screen.
 
   --headless           no window and no sound device; runs on fixed steps as fast as it can
   --seed N             seed of the random generator (default: taken from the clock)
-  --fixed-dt SECONDS   length of one step (default 1/60 s headless, the real frame time otherwise)
+  --fixed-dt SECONDS   length of one step, 0.0001 to 1 (default 1/60 s headless, the real
+                       frame time otherwise)
   --data-dir DIR       folder for best scores and settings (default: the XDG data folder)
   --screen WxH         the game's logical screen in pixels (default 1080x1920)
   --window WxH         the window's size (default: as it was left, else 540x960 or as much of

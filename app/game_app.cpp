@@ -314,14 +314,20 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
                                    in_cache("art-checked"));
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
-  Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");
+  engine.application().SetIdentifier(scene_options.settings.applicationIdentifier);
+  Korvel::Advertising::AdvertisingConfig::Provide(
+      scene_options.settings.advertising
+          ? std::optional(Korvel::Advertising::AdvertisingConfig::FromSettings(
+                *scene_options.settings.advertising))
+          : std::nullopt);
   games::GamesClientOptions games_options = CloudOnceServices::ClientOptions(folders.data);
   games_options.clock = [] {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
         .count();
   };
-  CloudOnceServices::Configure(std::make_unique<games::GamesClient>(std::move(games_options)),
-                               scene_options.settings.leaderboards);
+  auto games_client = std::make_unique<games::GamesClient>(std::move(games_options));
+  games::GamesClient& games = *games_client;
+  CloudOnceServices::Configure(std::move(games_client), scene_options.settings.leaderboards);
   StartDesktopServices(engine, windowed);
   engine.log().Info(
       "assets: " +
@@ -405,6 +411,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
                     std::to_string(loop_seconds) + " s");
   if (window && window_file)
     RememberGameWindow(*window, *window_file, engine.log());
+  games.FinishWrites();
   engine.Quit();
   engine.events().Emit("quit");
   return 0;

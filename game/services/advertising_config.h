@@ -1,19 +1,14 @@
 // The advertising settings asset "Advertising/AdvertisingConfig": ad-unit identifiers, test
 // mode, reload intervals and the banner position. The program ships it as advertising.json in
-// its config folder, or hands over settings it has already read.
+// its config folder; the settings loader reads it and the program hands the result over here.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/sdk/ads/ad_types.h"
 
-namespace engine {
-class Log;
-}
+struct AdvertisingSettings;
 
 namespace Korvel::Advertising {
 
@@ -23,18 +18,13 @@ class AdvertisingConfig {
   static constexpr const char* AdsConfigsFile = "AdvertisingConfig";
   static constexpr const char* AdsConfigsFileExtension = ".asset";
 
-  // The loaded settings, read on first use and kept; none while the asset cannot be found, in
-  // which case the next call looks again.
+  // The settings handed over for this run; none while there is no asset.
   static AdvertisingConfig* Instance();
-  static constexpr const char* kFileName = "advertising.json";
 
-  // Where Instance looks for kFileName; forgets the settings loaded so far.
-  static void SetResourcesFolder(std::filesystem::path folder);
-  // Hands over settings read elsewhere (none: as if the asset were missing).
+  // Hands over the settings for this run (none: as if the asset were missing).
   static void Provide(std::optional<AdvertisingConfig> config);
-  // The asset's values over the defaults. A value of the wrong type keeps its default and
-  // writes a warning line.
-  static AdvertisingConfig FromJson(const nlohmann::json& asset, engine::Log& log);
+  // The asset as the settings loader read and checked it.
+  static AdvertisingConfig FromSettings(const AdvertisingSettings& settings);
 
   const std::string& AdMobAndroidBannerId() const { return adMobAndroidBannerId; }
   void SetAdMobAndroidBannerId(std::string v) { adMobAndroidBannerId = std::move(v); }

@@ -1,16 +1,11 @@
-// The games service's identifiers of the three leaderboards, one per mode, with their defaults.
+// The games service's identifiers of the three leaderboards, one per mode, with their defaults
+// (leaderboards.json is read by the settings loader).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "game/shell/enums.h"
-
-namespace engine {
-class Log;
-}
 
 struct GPGSIds {
   static constexpr std::size_t kIdLength = 18;
@@ -21,11 +16,6 @@ struct GPGSIds {
   std::string leaderboard_time_mode{kDefaultTimeMode};
   std::string leaderboard_survival_mode{kDefaultSurvivalMode};
   std::string leaderboard_kids_mode{kDefaultKidsMode};
-
-  // Reads the keys "leaderboard_time_mode", "leaderboard_survival_mode" and
-  // "leaderboard_kids_mode"; a missing key keeps its default, a value that is not an
-  // 18-character identifier keeps it too, with a warning.
-  static GPGSIds FromJson(const nlohmann::json& settings, engine::Log& log);
 
   const std::string& ForMode(Korvel::GamePlayType mode) const;
 };

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
@@ -18,12 +21,14 @@ namespace {
 
 using nlohmann::json;
 
-// Reads the keys of one file's object into its settings, remembering the first problem.
+// Reads the keys of one file's object into its settings, remembering the first problem and the
+// values it had to adjust.
 class Reader {
  public:
   explicit Reader(const json& object) : object_(object) {}
 
   const std::optional<std::string>& problem() const { return problem_; }
+  const std::vector<std::string>& adjusted() const { return adjusted_; }
 
   void Text(const char* key, std::string& out) {
     Read(key, out, [](const std::string&) { return true; });
@@ -65,14 +70,35 @@ class Reader {
     else
       Fail(key, "is not a whole number");
   }
-  void Seconds(const char* key, float& out) {
+  // Any finite number, held to [shortest, longest].
+  void Seconds(const char* key, float& out, float shortest, float longest) {
     const json* value = Find(key);
     if (value == nullptr)
       return;
-    if (!value->is_number() || !std::isfinite(value->get<double>()) || value->get<double>() < 0 ||
-        value->get<double>() > 3600.0)
+    if (!value->is_number() || !std::isfinite(value->get<double>()))
       return Fail(key, "is not a number of seconds");
-    out = static_cast<float>(value->get<double>());
+    const double seconds = value->get<double>();
+    const double held =
+        std::clamp(seconds, static_cast<double>(shortest), static_cast<double>(longest));
+    if (held != seconds) {
+      adjusted_.push_back(std::string("\"") + key + "\" held to " +
+                          std::to_string(static_cast<int>(held)) + " s");
+    }
+    out = static_cast<float>(held);
+  }
+  // Fails unless every identifier read differs from the others.
+  void Distinct(std::initializer_list<std::pair<const char*, const std::string*>> keys) {
+    if (problem_)
+      return;
+    for (auto a = keys.begin(); a != keys.end(); ++a) {
+      for (auto b = a + 1; b != keys.end(); ++b) {
+        if (*a->second == *b->second) {
+          problem_ = std::string("\"") + a->first + "\" and \"" + b->first +
+                     "\" name the same leaderboard " + *a->second;
+          return;
+        }
+      }
+    }
   }
 
  private:
@@ -88,14 +114,17 @@ class Reader {
 
   const json& object_;
   std::optional<std::string> problem_;
+  std::vector<std::string> adjusted_;
 };
 
-// Reads `file` into `out` with `read`; on any problem `out` keeps its defaults and one error
-// line says which file and why.
+// Reads `file` into `out` with `read` and returns whether it was taken; on any problem `out`
+// keeps its defaults and one error line says which file and why, and what is used instead.
 template <class Settings, class ReadKeys>
-void LoadFile(const std::filesystem::path& file, Settings& out, engine::Log& log, ReadKeys read) {
+bool LoadFile(const std::filesystem::path& file, Settings& out, engine::Log& log,
+              const char* fallback, ReadKeys read) {
   const auto complain = [&](const std::string& why) {
-    log.Error("settings: " + file.string() + ": " + why + "; using the default settings");
+    log.Error("settings: " + file.string() + ": " + why + "; " + fallback);
+    return false;
   };
   std::string error;
   const std::optional<std::string> text =
@@ -112,8 +141,13 @@ void LoadFile(const std::filesystem::path& file, Settings& out, engine::Log& log
   read(reader, values);
   if (reader.problem())
     return complain(*reader.problem());
+  for (const std::string& adjusted : reader.adjusted())
+    log.Warning("settings: " + file.string() + ": " + adjusted);
   out = std::move(values);
+  return true;
 }
+
+constexpr const char* kDefaults = "using the default settings";
 
 bool IsBannerPosition(const std::string& s) {
   static constexpr std::string_view kPositions[] = {
@@ -125,7 +159,7 @@ bool IsBannerPosition(const std::string& s) {
 
 GameSettings LoadGameSettings(const std::filesystem::path& config_folder, engine::Log& log) {
   GameSettings settings;
-  LoadFile(config_folder / "game.json", settings, log, [](Reader& r, GameSettings& s) {
+  LoadFile(config_folder / "game.json", settings, log, kDefaults, [](Reader& r, GameSettings& s) {
     r.Address("shareLink", s.shareLink);
     r.Address("storeWebAddress", s.storeWebAddress);
     r.Address("socialPage1", s.socialPage1);
@@ -143,24 +177,36 @@ GameSettings LoadGameSettings(const std::filesystem::path& config_folder, engine
              return appservices::ParseDependencyStatus(name).has_value();
            });
   });
-  LoadFile(config_folder / "advertising.json", settings.advertising, log,
-           [](Reader& r, AdvertisingSettings& a) {
-             r.Text("adMobAndroidBannerId", a.adMobAndroidBannerId);
-             r.Text("adMobAndroidInterestitialId", a.adMobAndroidInterestitialId);
-             r.Text("adMobAndroidRewardId", a.adMobAndroidRewardId);
-             r.Text("adMobIOSBannerId", a.adMobIOSBannerId);
-             r.Text("adMobIOSInteretitialId", a.adMobIOSInteretitialId);
-             r.Text("adMobIOSRewardId", a.adMobIOSRewardId);
-             r.Flag("isTestMode", a.isTestMode);
-             r.Seconds("bannerReloadInterval", a.bannerReloadInterval);
-             r.Seconds("interestitialReloadInterval", a.interestitialReloadInterval);
-             r.Read("bannerAdPosition", a.bannerAdPosition, IsBannerPosition);
-           });
-  LoadFile(config_folder / "leaderboards.json", settings.leaderboards, log,
+  AdvertisingSettings advertising;
+  const bool advertising_read =
+      LoadFile(config_folder / "advertising.json", advertising, log,
+               "the advertising runs in test mode", [](Reader& r, AdvertisingSettings& a) {
+                 r.Text("adMobAndroidBannerId", a.adMobAndroidBannerId);
+                 r.Text("adMobAndroidInterestitialId", a.adMobAndroidInterestitialId);
+                 r.Text("adMobAndroidRewardId", a.adMobAndroidRewardId);
+                 r.Text("adMobIOSBannerId", a.adMobIOSBannerId);
+                 r.Text("adMobIOSInteretitialId", a.adMobIOSInteretitialId);
+                 r.Text("adMobIOSRewardId", a.adMobIOSRewardId);
+                 r.Flag("isTestMode", a.isTestMode);
+                 r.Seconds("bannerReloadInterval", a.bannerReloadInterval,
+                           AdvertisingSettings::kShortestReloadInterval,
+                           AdvertisingSettings::kLongestReloadInterval);
+                 r.Seconds("interestitialReloadInterval", a.interestitialReloadInterval,
+                           AdvertisingSettings::kShortestReloadInterval,
+                           AdvertisingSettings::kLongestReloadInterval);
+                 r.Read("bannerAdPosition", a.bannerAdPosition, IsBannerPosition);
+               });
+  if (advertising_read)
+    settings.advertising = std::move(advertising);
+  LoadFile(config_folder / "leaderboards.json", settings.leaderboards, log, kDefaults,
            [](Reader& r, GPGSIds& b) {
              r.Identifier("leaderboard_time_mode", b.leaderboard_time_mode);
              r.Identifier("leaderboard_survival_mode", b.leaderboard_survival_mode);
              r.Identifier("leaderboard_kids_mode", b.leaderboard_kids_mode);
+             // Two modes posting to one board would merge their scores without a word.
+             r.Distinct({{"leaderboard_time_mode", &b.leaderboard_time_mode},
+                         {"leaderboard_survival_mode", &b.leaderboard_survival_mode},
+                         {"leaderboard_kids_mode", &b.leaderboard_kids_mode}});
            });
   return settings;
 }

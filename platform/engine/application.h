@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,8 @@ class Application {
   std::optional<std::string> OpenUrl(std::string_view address);
 
   const std::string& identifier() const { return identifier_; }
+  // The identifier from the game's settings, set at start before anything reads it.
+  void SetIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
   const std::filesystem::path& temporaryCachePath() const { return cache_folder_; }
   NetworkReachability reachability() const { return reachability_; }
   void SetReachability(NetworkReachability r) { reachability_ = r; }

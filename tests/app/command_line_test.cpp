@@ -1,6 +1,8 @@
 // The command line: accepted forms and the errors that stop the program before it runs.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/command_line.h"
 
 namespace {
@@ -38,6 +40,26 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
   EXPECT_FALSE(o.fullscreen);
 }
 
+TEST(CommandLineTest, AutoplaySkillIsAnyNumberFromZeroToOne) {
+  const std::pair<const char*, float> cases[] = {{"--autoplay", 0.7f},
+                                                 {"--autoplay=0", 0.0f},
+                                                 {"--autoplay=0.0", 0.0f},
+                                                 {"--autoplay=1", 1.0f},
+                                                 {"--autoplay=0.25", 0.25f}};
+  for (const auto& [arg, skill] : cases) {
+    auto parsed = ParseCommandLine({arg});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << arg;
+    EXPECT_FLOAT_EQ(*std::get<Options>(parsed).autoplay, skill) << arg;
+  }
+}
+
+TEST(CommandLineTest, FixedStepFromATenthOfAMillisecondToOneSecond) {
+  for (const char* step : {"0.0001", "1"}) {
+    auto parsed = ParseCommandLine({"--fixed-dt", step});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << step;
+  }
+}
+
 class BadArgumentTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(BadArgumentTest, IsAnErrorNamingTheArgument) {
@@ -49,17 +71,19 @@ TEST_P(BadArgumentTest, IsAnErrorNamingTheArgument) {
       << message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentTest,
-                         ::testing::Values(std::vector<std::string>{"--seed"},
-                                           std::vector<std::string>{"--seed", "-3"},
-                                           std::vector<std::string>{"--seed", "7x"},
-                                           std::vector<std::string>{"--fixed-dt", "0"},
-                                           std::vector<std::string>{"--fixed-dt", "nan"},
-                                           std::vector<std::string>{"--screen", "1080"},
-                                           std::vector<std::string>{"--screen", "10x10"},
-                                           std::vector<std::string>{"--window=100x100"},
-                                           std::vector<std::string>{"--quit-after", "-1"},
-                                           std::vector<std::string>{"--data-dir="},
-                                           std::vector<std::string>{"--bogus"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArgumentTest,
+    ::testing::Values(
+        std::vector<std::string>{"--seed"}, std::vector<std::string>{"--seed", "-3"},
+        std::vector<std::string>{"--seed", "7x"}, std::vector<std::string>{"--fixed-dt", "0"},
+        std::vector<std::string>{"--fixed-dt", "nan"},
+        std::vector<std::string>{"--fixed-dt", "1e-320"},
+        std::vector<std::string>{"--fixed-dt", "0.00009"},
+        std::vector<std::string>{"--fixed-dt", "1.5"}, std::vector<std::string>{"--autoplay=1.5"},
+        std::vector<std::string>{"--autoplay=-0.1"}, std::vector<std::string>{"--autoplay=x"},
+        std::vector<std::string>{"--screen", "1080"}, std::vector<std::string>{"--screen", "10x10"},
+        std::vector<std::string>{"--window=100x100"},
+        std::vector<std::string>{"--quit-after", "-1"}, std::vector<std::string>{"--data-dir="},
+        std::vector<std::string>{"--bogus"}));
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(AssetFaultsTest, DamagedFilesWarnAndTheGameIsStillPlayed) {
        {"art: big_ant_1: ants/big_ant.svg: ", "art: red_ant_1: ants/ant.svg: ",
         "sound: splat1.score line 1", "sound: menu-bg.score line 1",
         "settings: " + (config / "game.json").string(),
-        "settings: " + (config / "advertising.json").string(),
+        "settings: " + (config / "advertising.json").string() +
+            ": is not valid JSON; the advertising runs in test mode",
         "settings: " + (config / "leaderboards.json").string()}},
       {"no art manifest and no settings files",
        [](const fs::path& a) {

@@ -1,9 +1,9 @@
 // Fuzzes the settings files: the first byte picks game.json, advertising.json or
 // leaderboards.json and the rest becomes that file. Whatever it holds, the load must not crash,
-// a refused file must leave exactly its defaults with one error line, and every value taken
-// from it must pass the checks the game relies on.
+// a refused file must leave exactly its defaults with one error line (for advertising.json: no
+// asset), values held to their range only warn, and every value taken from it must pass the
+// checks the game relies on.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -27,18 +27,13 @@ auto GameFields(const GameSettings& s) {
                   s.showOutsideButtons, s.appServicesDependencyStatus);
 }
 
-auto AdvertisingFields(const AdvertisingSettings& a) {
-  return std::tie(a.adMobAndroidBannerId, a.adMobAndroidInterestitialId, a.adMobAndroidRewardId,
-                  a.adMobIOSBannerId, a.adMobIOSInteretitialId, a.adMobIOSRewardId, a.isTestMode,
-                  a.bannerReloadInterval, a.interestitialReloadInterval, a.bannerAdPosition);
-}
-
 auto LeaderboardFields(const GPGSIds& b) {
   return std::tie(b.leaderboard_time_mode, b.leaderboard_survival_mode, b.leaderboard_kids_mode);
 }
 
-bool IsSeconds(float seconds) {
-  return std::isfinite(seconds) && seconds >= 0.0f && seconds <= 3600.0f;
+bool IsInterval(float seconds) {
+  return seconds >= AdvertisingSettings::kShortestReloadInterval &&
+         seconds <= AdvertisingSettings::kLongestReloadInterval;
 }
 
 void CheckValid(const GameSettings& s) {
@@ -48,17 +43,23 @@ void CheckValid(const GameSettings& s) {
   FUZZ_CHECK(!s.environment.empty() && !s.applicationIdentifier.empty());
   FUZZ_CHECK(appservices::ParseDependencyStatus(s.appServicesDependencyStatus).has_value());
 
-  const AdvertisingSettings& a = s.advertising;
-  FUZZ_CHECK(IsSeconds(a.bannerReloadInterval) && IsSeconds(a.interestitialReloadInterval));
+  if (!s.advertising)
+    return;
+  const AdvertisingSettings& a = *s.advertising;
+  FUZZ_CHECK(IsInterval(a.bannerReloadInterval) && IsInterval(a.interestitialReloadInterval));
   constexpr std::string_view kPositions[] = {"top",         "bottom",       "top-left", "top-right",
                                              "bottom-left", "bottom-right", "center"};
   FUZZ_CHECK(std::find(std::begin(kPositions), std::end(kPositions), a.bannerAdPosition) !=
              std::end(kPositions));
+}
 
+void CheckBoards(const GPGSIds& b) {
   for (const std::string* id :
-       {&s.leaderboards.leaderboard_time_mode, &s.leaderboards.leaderboard_survival_mode,
-        &s.leaderboards.leaderboard_kids_mode})
+       {&b.leaderboard_time_mode, &b.leaderboard_survival_mode, &b.leaderboard_kids_mode})
     FUZZ_CHECK(IsLeaderboardId(*id));
+  FUZZ_CHECK(b.leaderboard_time_mode != b.leaderboard_survival_mode &&
+             b.leaderboard_time_mode != b.leaderboard_kids_mode &&
+             b.leaderboard_survival_mode != b.leaderboard_kids_mode);
 }
 
 }  // namespace
@@ -76,16 +77,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log.SetCapture(true);
   const GameSettings settings = LoadGameSettings(folder.path(), log);
   CheckValid(settings);
+  CheckBoards(settings.leaderboards);
 
-  // The two files left out give one error each; the chosen one at most one more.
+  // The two files left out give one error each; the chosen one at most one more, or warnings
+  // for the values it had held to their range.
   std::size_t errors_for_chosen = 0;
+  std::size_t warnings = 0;
   for (const engine::LogLine& line : log.CapturedLines()) {
-    FUZZ_CHECK(line.level == engine::LogLevel::kError);
-    if (line.text.find(kFiles[chosen]) != std::string::npos)
+    FUZZ_CHECK(line.level == engine::LogLevel::kError || line.level == engine::LogLevel::kWarning);
+    FUZZ_CHECK(line.level == engine::LogLevel::kError ||
+               line.text.find(kFiles[chosen]) != std::string::npos);
+    if (line.level == engine::LogLevel::kWarning)
+      ++warnings;
+    else if (line.text.find(kFiles[chosen]) != std::string::npos)
       ++errors_for_chosen;
   }
   FUZZ_CHECK(errors_for_chosen <= 1);
-  FUZZ_CHECK(log.CapturedLines().size() == std::size(kFiles) - 1 + errors_for_chosen);
+  FUZZ_CHECK(errors_for_chosen == 0 || warnings == 0);
+  FUZZ_CHECK(log.CapturedLines().size() == std::size(kFiles) - 1 + errors_for_chosen + warnings);
 
   if (errors_for_chosen == 1) {
     const GameSettings defaults;
@@ -94,13 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(GameFields(settings) == GameFields(defaults));
         break;
       case 1:
-        FUZZ_CHECK(AdvertisingFields(settings.advertising) ==
-                   AdvertisingFields(defaults.advertising));
+        FUZZ_CHECK(!settings.advertising);
         break;
       default:
         FUZZ_CHECK(LeaderboardFields(settings.leaderboards) ==
                    LeaderboardFields(defaults.leaderboards));
     }
+  } else if (chosen == 1) {
+    FUZZ_CHECK(settings.advertising.has_value());
   }
   return 0;
 }

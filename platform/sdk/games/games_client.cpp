@@ -3,7 +3,10 @@
 #include "platform/sdk/games/games_client.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -35,22 +38,80 @@ const Leaderboard* GamesClient::FindBoard(std::string_view id) const {
 
 void GamesClient::ReportScore(long long score, std::string_view board,
                               std::function<void(bool)> callback) {
-  bool ok = false;
-  if (!activated_ || !player_.authenticated()) {
+  const auto warn = [](const std::string& text) {
     if (engine::Engine::HasCurrent())
-      engine::Engine::Current().log().Warning("games: a score was posted without a sign-in");
-  } else if (!options_.leaderboards.empty() && FindBoard(board) == nullptr) {
-    if (engine::Engine::HasCurrent())
-      engine::Engine::Current().log().Warning("games: no leaderboard " + std::string(board));
-  } else {
-    double time = 0.0;
-    if (options_.clock)
-      time = options_.clock();
-    else if (engine::Engine::HasCurrent())
-      time = engine::Engine::Current().time().time();
-    ok = store_.Add(board, player_.userName(), score, time);
-    Emit("leaderboard_submit", {{"board", std::string(board)}, {"score", score}, {"ok", ok}});
+      engine::Engine::Current().log().Warning("games: " + text);
+  };
+  const bool known = options_.leaderboards.empty() || FindBoard(board) != nullptr;
+  if (!activated_ || !player_.authenticated() || !known) {
+    warn(!known ? "no leaderboard " + std::string(board) : "a score was posted without a sign-in");
+    Complete(callback, false);
+    return;
   }
+  double time = 0.0;
+  if (options_.clock)
+    time = options_.clock();
+  else if (engine::Engine::HasCurrent())
+    time = engine::Engine::Current().time().time();
+  if (!engine::Engine::HasCurrent()) {
+    const bool ok = store_.Add(board, player_.userName(), score, time);
+    if (callback)
+      callback(ok);
+    return;
+  }
+  auto outcome = std::make_shared<WriteOutcome>();
+  store_.Post(board, player_.userName(), score, time,
+              [outcome](bool ok, const std::string& failure) {
+                std::lock_guard lock(outcome->mutex);
+                outcome->ok = ok;
+                outcome->failure = failure;
+              });
+  pending_.push_back({outcome, std::string(board), score, std::move(callback)});
+  if (pending_.size() == 1)
+    PollWrites();
+}
+
+void GamesClient::PollWrites() {
+  std::weak_ptr<int> alive = alive_;
+  engine::Engine::Current().mainThread().Post([this, alive] {
+    if (alive.expired())
+      return;
+    ReportWrites();
+    if (!pending_.empty())
+      PollWrites();
+  });
+}
+
+void GamesClient::FinishWrites() {
+  store_.WaitForWrites();
+  ReportWrites();
+}
+
+void GamesClient::ReportWrites() {
+  // A callback may post again: it then adds to pending_, which is not being walked.
+  std::vector<PendingWrite> walked;
+  walked.swap(pending_);
+  for (PendingWrite& write : walked) {
+    std::optional<bool> ok;
+    std::string failure;
+    {
+      std::lock_guard lock(write.outcome->mutex);
+      ok = write.outcome->ok;
+      failure = write.outcome->failure;
+    }
+    if (!ok) {
+      pending_.push_back(std::move(write));
+      continue;
+    }
+    if (!failure.empty() && engine::Engine::HasCurrent())
+      engine::Engine::Current().log().Warning("games: cannot store a score: " + failure);
+    Emit("leaderboard_submit", {{"board", write.board}, {"score", write.score}, {"ok", *ok}});
+    if (write.callback)
+      write.callback(*ok);
+  }
+}
+
+void GamesClient::Complete(std::function<void(bool)> callback, bool ok) {
   if (!callback)
     return;
   if (!engine::Engine::HasCurrent()) {

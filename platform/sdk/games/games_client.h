@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +46,15 @@ class GamesClient {
   LocalPlayer& localUser() { return player_; }
   const LocalPlayer& localUser() const { return player_; }
 
-  // Stores the score for the signed-in player; `callback` gets the success flag at the start
-  // of the next frame, and the "leaderboard_submit" event carries it as "ok". Unknown boards
-  // and a player who is not signed in fail.
+  // Stores the score for the signed-in player without waiting for the disk; `callback` gets the
+  // success flag at the start of the first frame after the row is written, and the
+  // "leaderboard_submit" event carries it then as "ok". Unknown boards and a player who is not
+  // signed in fail (on the next frame).
   void ReportScore(long long score, std::string_view board, std::function<void(bool)> callback);
+
+  // Waits for the scores still being written and reports them now (at shutdown, so the last
+  // score's outcome is not lost with the frame loop).
+  void FinishWrites();
 
   // Opens the screen of one board (its top ten, the player's best marked) or of all boards
   // (each with the player's best); an open screen is replaced.
@@ -61,6 +68,23 @@ class GamesClient {
 
  private:
   const Leaderboard* FindBoard(std::string_view id) const;
+  void Complete(std::function<void(bool)> callback, bool ok);
+  // The written scores are looked for once a frame and reported on the main thread: the frame
+  // never waits on the disk, and the writer thread touches nothing but the outcome.
+  void PollWrites();
+  void ReportWrites();
+
+  struct WriteOutcome {
+    std::mutex mutex;
+    std::optional<bool> ok;
+    std::string failure;
+  };
+  struct PendingWrite {
+    std::shared_ptr<WriteOutcome> outcome;
+    std::string board;
+    long long score = 0;
+    std::function<void(bool)> callback;
+  };
   void Show(OverlayContent content);
   OverlayContent BoardContent(const Leaderboard& board) const;
   OverlayContent AllBoardsContent() const;
@@ -68,6 +92,7 @@ class GamesClient {
   GamesClientOptions options_;
   LocalPlayer player_;
   ScoreStore store_;
+  std::vector<PendingWrite> pending_;
   bool activated_ = false;
   engine::Ref<LeaderboardOverlay> overlay_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

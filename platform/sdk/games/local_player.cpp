@@ -2,23 +2,25 @@
 #include "platform/sdk/games/local_player.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/sdk/games/player_name.h"
 
 namespace games {
 
 namespace {
 
-std::string LoginName() {
+std::string_view LoginName() {
   const char* user = std::getenv("USER");
-  return user != nullptr && *user != '\0' ? user : "Player";
+  return user != nullptr ? user : "";
 }
 
 }  // namespace
 
 LocalPlayer::LocalPlayer(std::string name, bool failSignIn)
-    : name_(name.empty() ? LoginName() : std::move(name)), fail_sign_in_(failSignIn) {}
+    : name_(SanitizePlayerName(name.empty() ? LoginName() : name)), fail_sign_in_(failSignIn) {}
 
 void LocalPlayer::Authenticate(std::function<void(bool)> callback) {
   if (!engine::Engine::HasCurrent())

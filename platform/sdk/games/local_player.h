@@ -9,7 +9,8 @@ namespace games {
 
 class LocalPlayer {
  public:
-  // An empty name takes the login name from the environment (USER), else "Player".
+  // An empty name takes the login name from the environment (USER), else "Player"; either is
+  // cleaned by SanitizePlayerName (one line of at most 32 characters).
   LocalPlayer(std::string name, bool failSignIn);
   LocalPlayer(const LocalPlayer&) = delete;
   LocalPlayer& operator=(const LocalPlayer&) = delete;

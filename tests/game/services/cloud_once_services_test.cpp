@@ -20,11 +20,17 @@ class CloudOnceServicesTest : public ::testing::Test {
     CloudOnceServices::Configure(std::make_unique<games::GamesClient>(options));
     return CloudOnceServices::Instance();
   }
-  // (board, score) of every post so far.
+  // (board, score) of every post so far, as the database holds them (its queries wait for the
+  // rows posted before them).
   std::vector<std::pair<std::string, std::string>> Posts() const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& e : h.EventsNamed("leaderboard_submit"))
-      out.emplace_back(e.Field("board"), e.Field("score"));
+    const games::ScoreStore& scores = CloudOnceServices::Instance().client().scores();
+    for (const std::string& board :
+         {CloudOnceServices::TimeLeaderBoard, CloudOnceServices::SruvivalLeaderBoard,
+          CloudOnceServices::KidLeaderBoard}) {
+      for (const games::ScoreEntry& entry : scores.Top(board, 100))
+        out.emplace_back(board, std::to_string(entry.score));
+    }
     return out;
   }
   std::vector<std::string> Shown() const {

@@ -2,6 +2,8 @@
 // leaderboard overlay over a running scene.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/image.h"
@@ -100,7 +102,8 @@ TEST_F(GamesClientTest, ScoresAreStoredOnlyForASignedInPlayerOnAKnownBoard) {
   EXPECT_EQ(results, (std::vector<bool>{false}));
   client->ReportScore(120, "board-time", record);
   client->ReportScore(70, "no-such-board", record);
-  EXPECT_EQ(results.size(), 1u) << "completions come on the next frame";
+  EXPECT_EQ(results.size(), 1u) << "completions come on a later frame";
+  client->scores().WaitForWrites();
   h.Step();
   EXPECT_EQ(results, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(client->scores().Best("board-time", "ana"), 120);
@@ -183,8 +186,14 @@ TEST_F(GamesClientTest, AllBoardsListShowsEachBestAndOpensABoard) {
 }
 
 TEST_F(GamesClientTest, AClientWithoutStorageStillSignsInAndShowsItsScreens) {
-  std::filesystem::create_directories(h.dataFolder() / "scores.sqlite3");
-  auto client = MakeClient();
+  // A plain file where the database's folder should be: nothing can be created there.
+  const std::filesystem::path blocker = h.dataFolder() / "blocker";
+  std::ofstream(blocker) << "not a folder";
+  auto client = std::make_unique<GamesClient>(
+      GamesClientOptions{.playerName = "ana",
+                         .databaseFile = blocker / "scores.sqlite3",
+                         .leaderboards = {{"board-time", "Time Mode"}}});
+  client->Activate();
   EXPECT_FALSE(client->scores().available());
   SignIn(*client);
   bool result = true;

@@ -1,8 +1,18 @@
-// The leaderboard database: ordering, bests, persistence and damaged files.
+// The leaderboard database: ordering, bests, persistence, owner-only files, damaged and foreign
+// files set aside, the writer thread and the statements' time budget.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "platform/sdk/games/score_database.h"
 #include "platform/sdk/games/score_store.h"
 #include "platform/testing/harness.h"
 
@@ -65,33 +75,189 @@ TEST_F(ScoreStoreTest, ScoresSurviveReopening) {
   EXPECT_TRUE(h.LinesAtLeast(engine::LogLevel::kWarning).empty());
 }
 
-TEST_F(ScoreStoreTest, UnusableFileWarnsOnceAndWorksWithoutStorage) {
+// Makes a database at `file` with the leaderboards' schema as the first version wrote it, plus
+// `extra` (a trigger, a view, a table...), holding one row.
+void MakeDatabase(const std::filesystem::path& file, const std::string& extra = "") {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const std::string sql =
+      "CREATE TABLE IF NOT EXISTS scores ( id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
+      " player TEXT NOT NULL, score INTEGER NOT NULL, time REAL NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS scores_by_board ON scores (board, score DESC, time, id);"
+      "INSERT INTO scores (board, player, score, time) VALUES ('time', 'old', 777, 1);" +
+      extra;
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error != nullptr ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned Mode(const std::filesystem::path& file) {
+  struct stat st {};
+  return ::lstat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(ScoreStoreTest, AnOldDatabaseOpensWithItsRowsAndBecomesOwnerOnly) {
+  std::filesystem::create_directories(File().parent_path());
+  MakeDatabase(File());
+  ::chmod(File().c_str(), 0644);
+  const std::string before = Bytes(File());
+  {
+    ScoreStore store(File());
+    ASSERT_TRUE(store.available());
+    EXPECT_EQ(store.Best("time", "old"), 777);
+    EXPECT_TRUE(store.Add("time", "ana", 5, 2));
+    EXPECT_EQ(Mode(File()), 0600u);
+    EXPECT_EQ(Mode(File().string() + "-wal"), 0600u);
+  }
+  EXPECT_TRUE(h.LinesAtLeast(engine::LogLevel::kWarning).empty());
+  EXPECT_FALSE(std::filesystem::exists(File().string() + ".bad"));
+
+  const std::filesystem::path fresh = h.dataFolder() / "new" / "scores.sqlite3";
+  ScoreStore store(fresh);
+  EXPECT_TRUE(store.Add("time", "ana", 5, 2));
+  EXPECT_EQ(Mode(fresh), 0600u) << "the database holds the login name";
+}
+
+TEST_F(ScoreStoreTest, ANameAnotherProgramWroteIsReadBackCleaned) {
+  std::filesystem::create_directories(File().parent_path());
+  MakeDatabase(
+      File(),
+      "INSERT INTO scores (board, player, score, time) VALUES"
+      " ('time', 'eve' || char(10) || replace(hex(zeroblob(50000)), '00', 'xy'), 900, 2);");
+  ScoreStore store(File());
+  const std::vector<ScoreEntry> top = store.Top("time");
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].player, "eve " + std::string("xyxyxyxyxyxyxyxyxyxyxyxyxyxy"));
+  EXPECT_EQ(top[1].player, "old");
+}
+
+TEST_F(ScoreStoreTest, ADamagedOrForeignFileIsSetAsideAndANewDatabaseKeepsLaterScores) {
+  namespace fs = std::filesystem;
+  const fs::path elsewhere = h.dataFolder() / "elsewhere" / "empty";
   struct Case {
     const char* name;
-    void (*make)(const std::filesystem::path&);
+    std::function<void(const fs::path&)> make;
+    const char* reason;
   };
   const Case cases[] = {
-      {"garbage",
-       [](const std::filesystem::path& p) { std::ofstream(p) << std::string(8192, 'x'); }},
+      {"garbage", [](const fs::path& p) { std::ofstream(p) << std::string(8192, 'x'); },
+       "is damaged"},
+      {"random bytes",
+       [](const fs::path& p) {
+         std::mt19937 random(15);
+         std::string noise(16384, '\0');
+         for (char& c : noise)
+           c = static_cast<char>(random());
+         std::ofstream(p, std::ios::binary) << noise;
+       },
+       "is damaged"},
       {"damaged header",
-       [](const std::filesystem::path& p) {
+       [](const fs::path& p) {
          std::ofstream out(p, std::ios::binary);
          out << "SQLite format 3" << '\0' << std::string(4080, '\xff');
-       }},
-      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }},
+       },
+       "is damaged"},
+      {"a trigger that never ends",
+       [](const fs::path& p) {
+         MakeDatabase(p,
+                      "CREATE TRIGGER forever AFTER INSERT ON scores BEGIN"
+                      " SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL"
+                      " SELECT x + 1 FROM c) SELECT x FROM c); END;");
+       },
+       "holds the trigger forever"},
+      {"a view",
+       [](const fs::path& p) { MakeDatabase(p, "CREATE VIEW best AS SELECT * FROM scores;"); },
+       "holds the view best"},
+      {"another table", [](const fs::path& p) { MakeDatabase(p, "CREATE TABLE extra (x);"); },
+       "holds the table extra"},
+      {"a symbolic link to an empty file elsewhere",
+       [&](const fs::path& p) {
+         fs::create_directories(elsewhere.parent_path());
+         std::ofstream(elsewhere).flush();
+         fs::create_symlink(elsewhere, p);
+       },
+       "is a symbolic link"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       "is not a regular file"},
+      {"too large",
+       [](const fs::path& p) {
+         MakeDatabase(p);
+         fs::resize_file(p, games::ScoreDatabase::kMaxBytes + 1);
+       },
+       "is larger than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::filesystem::path file = h.dataFolder() / (std::string(c.name) + ".sqlite3");
+    const fs::path file = h.dataFolder() / (std::string(c.name) + ".sqlite3");
     c.make(file);
     h.log().ClearCaptured();
-    ScoreStore store(file);
-    EXPECT_FALSE(store.available());
-    EXPECT_EQ(h.LinesAtLeast(engine::LogLevel::kWarning).size(), 1u);
-    EXPECT_FALSE(store.Add("time", "ana", 10, 0));
-    EXPECT_TRUE(store.Top("time").empty());
-    EXPECT_EQ(store.Best("time", "ana"), std::nullopt);
+    {
+      ScoreStore store(file);
+      ASSERT_TRUE(store.available());
+      const auto warnings = h.LinesAtLeast(engine::LogLevel::kWarning);
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find("a new one started"), std::string::npos) << warnings[0];
+      EXPECT_TRUE(store.Add("time", "ana", 10, 1)) << "a later score is kept";
+      EXPECT_TRUE(store.Add("time", "ana", 20, 2));
+      EXPECT_EQ(store.Best("time", "ana"), 20);
+      EXPECT_EQ(store.Top("time").size(), 2u) << "nothing of the set-aside file is read";
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".bad")))
+        << "the old file is kept for whoever wants to look at it";
+    h.log().ClearCaptured();
+    ScoreStore reopened(file);
+    EXPECT_EQ(reopened.Best("time", "ana"), 20);
+    EXPECT_TRUE(h.LinesAtLeast(engine::LogLevel::kWarning).empty());
   }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(elsewhere)));
+  EXPECT_EQ(fs::file_size(elsewhere), 0u) << "the file the link pointed at is untouched";
+}
+
+TEST_F(ScoreStoreTest, WithoutAPlaceForTheFileThereIsNoStorageAndOneWarning) {
+  const std::filesystem::path blocker = h.dataFolder() / "blocker";
+  std::ofstream(blocker) << "not a folder";
+  ScoreStore store(blocker / "scores.sqlite3");
+  EXPECT_FALSE(store.available());
+  EXPECT_EQ(h.LinesAtLeast(engine::LogLevel::kWarning).size(), 1u);
+  EXPECT_FALSE(store.Add("time", "ana", 10, 0));
+  EXPECT_TRUE(store.Top("time").empty());
+  EXPECT_EQ(store.Best("time", "ana"), std::nullopt);
+}
+
+TEST_F(ScoreStoreTest, PostingReturnsAtOnceAndCloseWritesWhatIsQueued) {
+  {
+    ScoreStore store(File());
+    int done = 0;
+    for (int i = 1; i <= 20; ++i)
+      store.Post("time", "ana", i, i, [&done](bool ok, const std::string&) { done += ok; });
+    store.Close();
+    EXPECT_EQ(done, 20);
+    EXPECT_FALSE(store.Add("time", "ana", 99, 99)) << "a closed store writes nothing";
+  }
+  ScoreStore reopened(File());
+  EXPECT_EQ(reopened.Top("time", 100).size(), 20u);
+  EXPECT_EQ(reopened.Best("time", "ana"), 20);
+}
+
+TEST_F(ScoreStoreTest, NoStatementOutlivesItsBudget) {
+  games::ScoreDatabase::Opened opened = games::ScoreDatabase::Open(File());
+  ASSERT_NE(opened.database, nullptr);
+  opened.database->Arm(games::ScoreDatabase::kStatementBudget);
+  // Counts for ever unless interrupted.
+  EXPECT_EQ(sqlite3_exec(opened.database->get(),
+                         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                         " SELECT count(*) FROM c",
+                         nullptr, nullptr, nullptr),
+            SQLITE_INTERRUPT);
 }
 
 }  // namespace

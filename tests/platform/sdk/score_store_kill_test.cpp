@@ -1,11 +1,14 @@
-// The leaderboard database under SIGKILL: a child keeps posting higher scores, the test kills it
-// at seeded random moments, and every score whose posting had returned must be in a database
+// The leaderboard database under SIGKILL: a child keeps posting higher scores through the store's
+// writer thread, the test kills it at seeded random moments (some while it creates the database
+// or sets a damaged one aside), and every score whose posting had returned must be in a database
 // that opens as sound.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -19,6 +22,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kBoard = "leaderboard_time_mode";
 
+const std::string kDamage = "SQLite format 3" + std::string(1, '\0') + std::string(4080, '\xee');
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Posts through the store's writer thread; each acknowledgement follows the row's fsync.
 [[noreturn]] void PostScores(const fs::path& file, int ack_fd) {
   games::ScoreStore store(file);
   if (!store.available())
@@ -78,16 +89,20 @@ TEST(ScoreStoreKillTest, EveryPostedScoreSurvivesAKillDuringPosting) {
   long long last = 0;
   for (int loop = 0; loop < loops && !HasFailure(); ++loop) {
     // Every tenth writer starts without a database, as on a first start, and may die while it
-    // creates it.
+    // creates it; every tenth other one finds a damaged file, and may die while it sets it
+    // aside and starts a new database.
     const bool fresh = loop % 10 == 0;
-    if (fresh) {
+    const bool damaged = loop % 10 == 5;
+    if (fresh || damaged) {
       for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(file.string() + suffix);
       last = 0;
     }
+    if (damaged)
+      std::ofstream(file, std::ios::binary) << kDamage;
     const auto run = killtest::RunAndKill(
         [&](int fd) { PostScores(file, fd); }, std::chrono::microseconds(delay_us(random)),
-        fresh ? killtest::KillAfter::kStart : killtest::KillAfter::kFirstSave);
+        fresh || damaged ? killtest::KillAfter::kStart : killtest::KillAfter::kFirstSave);
     ASSERT_TRUE(run.has_value());
     ASSERT_TRUE(run->killed) << "kill " << loop << ": the writer stopped by itself";
     for (const long long score : run->acknowledged) {
@@ -95,12 +110,19 @@ TEST(ScoreStoreKillTest, EveryPostedScoreSurvivesAKillDuringPosting) {
       last = score;
     }
 
+    // A writer killed before it set the damaged file aside left it as it was; once it did, the
+    // damaged bytes are kept whole beside the new database.
+    const bool still_damaged = damaged && Bytes(file) == kDamage;
+    if (damaged && !still_damaged) {
+      EXPECT_EQ(Bytes(file.string() + ".bad"), kDamage) << "kill " << loop;
+    }
     {
       engine::testing::Harness h;
       const games::ScoreStore reopened(file);
       ASSERT_TRUE(reopened.available()) << "kill " << loop;
-      EXPECT_TRUE(h.LinesAtLeast(engine::LogLevel::kWarning).empty())
-          << "kill " << loop << ": " << h.LinesAtLeast(engine::LogLevel::kWarning).front();
+      const auto warnings = h.LinesAtLeast(engine::LogLevel::kWarning);
+      EXPECT_EQ(warnings.size(), still_damaged ? 1u : 0u)
+          << "kill " << loop << ": " << (warnings.empty() ? "" : warnings.front());
     }
     // Scores 1, 2, ... were posted in order: every acknowledged one is there, and at most the
     // one in flight at the kill was added without an acknowledgement.
