@@ -102,7 +102,7 @@ void GameOverPanel::Initialize() {
   std::string best_text = Upper("BEST (" + std::to_string(best) + ")");
   if (summary.score == static_cast<float>(best) && summary.score != 0.0f)
     best_text = "NEW RECORD";
-  const std::string mode_text = std::string(EnumName(summary.type)) + "\nMODE";
+  const std::string mode_text = std::string(EnumName(summary.type)) + " MODE";
   if (engine::TextLabel* label = score.get())
     label->text = score_text;
   if (engine::TextLabel* label = bestScore.get())
