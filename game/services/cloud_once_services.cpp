@@ -68,7 +68,8 @@ const std::string& CloudOnceServices::LeaderBoardFor(Korvel::GamePlayType mode) 
 void CloudOnceServices::DressOverlay(games::GamesClient& games) {
   if (const SpriteManager* sprites = SpriteManager::Instance()) {
     games.SetOverlayStyle({.card = sprites->GetSprite("leaderboard-card", false),
-                           .closeButton = sprites->GetSprite("btn-close", false)});
+                           .closeButton = sprites->GetSprite("btn-close", false),
+                           .openArrow = sprites->GetSprite("arrow-right", false)});
   }
 }
 

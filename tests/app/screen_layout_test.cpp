@@ -21,6 +21,7 @@
 #include "platform/engine/fade_group.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text_label.h"
+#include "platform/sdk/ads/ad_card.h"
 #include "platform/sdk/games/leaderboard_overlay.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -75,16 +76,20 @@ class ScreenLayoutTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { assets_.reset(); }
 
-  // The game on a logical screen of `width` x `height`, drawn by the software renderer.
-  void Open(Korvel::PanelId panel, int width = 1080, int height = 1920) {
+  // The game on a logical screen of `width` x `height`, drawn by the software renderer unless
+  // only the layout is checked.
+  void Open(Korvel::PanelId panel, int width = 1080, int height = 1920, bool draw = true) {
     h.reset();
     context.reset();
     context = sdl::SdlContext::Start(false, nullptr);
     h = std::make_unique<engine::testing::Harness>(
         engine::testing::HarnessOptions{.screenWidth = width, .screenHeight = height});
-    auto renderer = sdl::SdlRenderer::CreateHeadless(h->engine().screen(), kPixelScale, h->log());
-    sdl = renderer.get();
-    h->engine().SetRenderer(std::move(renderer));
+    if (draw) {
+      auto renderer =
+          sdl::SdlRenderer::CreateHeadless(h->engine().screen(), kPixelScale, h->log());
+      sdl = renderer.get();
+      h->engine().SetRenderer(std::move(renderer));
+    }
     BuildGameScene(h->scene(), assets_->scene, {.firstPanel = panel});
     h->Start();
     h->Step();
@@ -121,7 +126,7 @@ TEST_F(ScreenLayoutTest, EveryButtonOfEveryScreenIsOnScreenAtEveryShape) {
     for (PanelId panel : {PanelId::HomePanel, PanelId::SettingPanel, PanelId::ModesPanel,
                           PanelId::SelectionPanel, PanelId::TimeModePanel, PanelId::SurvivalMode,
                           PanelId::KidMode, PanelId::GameOverPanel}) {
-      Open(panel, shape.width, shape.height);
+      Open(panel, shape.width, shape.height, false);
       h->StepSeconds(2.0);  // past every panel's entrance
       const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
       int buttons = 0;
@@ -272,6 +277,25 @@ TEST_F(ScreenLayoutTest, TheLeaderboardsCloseButtonAndLongNamesStayOnScreen) {
     EXPECT_TRUE(ScreenRect(line).Inside(card));
     EXPECT_TRUE(ScreenRect(*line.FindChild("Text")).Inside(card));
     EXPECT_FALSE(ScreenRect(*line.FindChild("Text")).Overlaps(ScreenRect(*line.FindChild("Value"))));
+  }
+}
+
+// The house card with its shipped art: its words over the art, its big button and close
+// button on screen at every shape.
+TEST_F(ScreenLayoutTest, TheHouseCardsButtonsAreOnScreenAtEveryShape) {
+  for (const Shape& shape : kShapes) {
+    Open(Korvel::PanelId::HomePanel, shape.width, shape.height);
+    ads::NetworkSettings settings;
+    settings.cardSprite = assets_->scene.Loose("house-ad-card");
+    settings.closeSprite = assets_->scene.Loose("btn-ad-close");
+    ASSERT_TRUE(settings.cardSprite && settings.closeSprite);
+    ads::BuildFullScreenCard(settings, {});
+    h->Step();
+    const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    const Rect card = ScreenRect(Find("card"));
+    EXPECT_TRUE(card.Inside(screen));
+    for (const char* name : {ads::kCardButtonName, ads::kCloseButtonName, "heading", "tagline"})
+      EXPECT_TRUE(ScreenRect(Find(name)).Inside(card)) << name;
   }
 }
 

@@ -128,7 +128,7 @@ engine::Ref<engine::GameObject> BuildFullScreenCard(const NetworkSettings& setti
     // The art has no words; they go over its heading band, under its picture and on its
     // button, in the art's own white-on-brown lettering.
     engine::TextLabel& heading =
-        CardWords(card, "heading", settings.cardText, {0, 480}, {780, 150}, 86);
+        CardWords(card, "heading", settings.cardText, {0, 462}, {720, 130}, 86);
     heading.color = kHeadingColour;
     heading.outlineColor = kHeadingRing;
     heading.outlineWidth = 7.0f;

@@ -18,7 +18,8 @@ constexpr engine::Color kBackdrop = engine::Color::FromBytes(0, 0, 0, 170);
 constexpr engine::Color kCard = engine::Color::FromBytes(255, 250, 240);
 constexpr engine::Color kInk = engine::Color::FromBytes(74, 38, 18);
 constexpr engine::Color kBand = engine::Color::FromBytes(255, 210, 74);
-constexpr engine::Color kTappable = engine::Color::FromBytes(255, 236, 200);
+constexpr engine::Color kTappable = engine::Color::FromBytes(255, 214, 130);
+constexpr engine::Color kTappableEdge = engine::Color::FromBytes(214, 130, 30);
 constexpr engine::Color kButton = engine::Color::FromBytes(234, 90, 72);
 constexpr engine::Color kButtonInk = engine::Color::FromBytes(255, 255, 255);
 
@@ -26,11 +27,12 @@ constexpr engine::Color kButtonInk = engine::Color::FromBytes(255, 255, 255);
 // whole rect on screen at every shape.
 constexpr engine::Vec2 kCardSize{900, 1300};
 constexpr float kTitleY = 520;
-constexpr float kFirstLineY = 320;
-constexpr float kLineStep = 84;
+constexpr float kFirstLineY = 285;
+constexpr float kLineStep = 80;
 constexpr float kLineWidth = 760;
 constexpr float kValueWidth = 200;
-constexpr float kFooterY = -535;
+constexpr float kArrowSide = 60;
+constexpr float kFooterY = -505;
 constexpr float kCloseSide = 140;
 constexpr std::size_t kMaxLines = 10;
 
@@ -104,12 +106,16 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
               {0, kFirstLineY - kLineStep * static_cast<float>(i)});
     const bool tappable = !line.opensBoard.empty();
     if (line.marked || tappable) {
-      // A band behind the line: the player's own line in gold, a line to tap as a button.
+      // A band behind the line: the player's own line in gold; a line to tap is a raised
+      // orange key with an arrow, like the game's buttons.
       engine::GameObject& band = row.AddChild("Band");
       Stretch(band);
-      auto& image = band.AddComponent<engine::Image>();
-      image.color = line.marked ? kBand : kTappable;
+      band.AddComponent<engine::Image>().color = line.marked ? kBand : kTappable;
       if (tappable) {
+        engine::GameObject& edge = Child(band, "Edge", {kLineWidth, 8}, {0, 0});
+        edge.transform().SetAnchors({0.5f, 0}, {0.5f, 0});
+        edge.transform().SetPivot({0.5f, 0});
+        edge.AddComponent<engine::Image>().color = kTappableEdge;
         const std::string board = line.opensBoard;
         band.AddComponent<engine::Button>().AddListener([self, board] {
           if (self && self->open_board_)
@@ -117,15 +123,26 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
         });
       }
     }
-    const float text_width = line.value.empty() ? kLineWidth - 40 : kLineWidth - kValueWidth - 60;
-    // The text's own rect is narrower than the row, so it never runs into the value.
+    // Room at the right for the arrow of a line to tap, then for the value.
+    const bool arrow = tappable && style_.openArrow;
+    const float right = arrow ? kArrowSide + 20 : 0;
+    if (arrow) {
+      auto& image = Child(row, "Arrow", {kArrowSide, kArrowSide},
+                          {kLineWidth / 2 - kArrowSide / 2 - 10, 0})
+                        .AddComponent<engine::Image>();
+      image.sprite = style_.openArrow;
+      image.raycastTarget = false;
+    }
+    const float text_width =
+        kLineWidth - 40 - right - (line.value.empty() ? 0 : kValueWidth + 20);
+    // The text's own rect ends before the value, so a long name never runs into it.
     engine::GameObject& text = Child(row, "Text", {text_width, kLineStep - 10},
                                      {-(kLineWidth - text_width) / 2 + 20, 0});
     Label(text, line.text, 50, kInk, engine::TextOverflow::kEllipsis).alignment =
         engine::TextAlignment::kMiddleLeft;
     if (!line.value.empty()) {
       Label(Child(row, "Value", {kValueWidth, kLineStep - 10},
-                  {(kLineWidth - kValueWidth) / 2 - 20, 0}),
+                  {(kLineWidth - kValueWidth) / 2 - 20 - right, 0}),
             line.value, 50, kInk)
           .alignment = engine::TextAlignment::kMiddleRight;
     }

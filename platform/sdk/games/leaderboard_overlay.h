@@ -20,11 +20,12 @@ struct OverlayLine {
   std::string opensBoard;  // non-empty: tapping the line opens that board
 };
 
-// The game's own look for the overlay: its card and close-button art. Without them the
+// The game's own look for the overlay: its card, close-button and arrow art. Without them the
 // overlay draws plain shapes in the same colours.
 struct OverlayStyle {
   engine::SpriteRef card;
   engine::SpriteRef closeButton;
+  engine::SpriteRef openArrow;  // at the end of a line that opens a board
 };
 
 struct OverlayContent {
