@@ -25,8 +25,8 @@ void FoodImage::InitializeFoodImages() {
   const std::vector<engine::SpriteRef>& plates =
       GlobalVariable::currentGameType == Korvel::GamePlayType::Survival ? SurvivalCounterPlates
                                                                         : KidCounterPlates;
-  if (engine::Image* plate = counterPlate.get(); plate != nullptr && entry < plates.size() &&
-                                                 plates[entry])
+  if (engine::Image* plate = counterPlate.get();
+      plate != nullptr && entry < plates.size() && plates[entry])
     plate->sprite = plates[entry];
 
   engine::Image* pile = image();

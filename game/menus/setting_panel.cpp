@@ -69,7 +69,8 @@ void SettingPanel::OnCLick_ButtonBack() {
   PlayButtonSound();
   // The credits card draws above this screen's fade to black, so it fades out with it.
   if (Korvel::PanelController* controller = Korvel::PanelController::Instance()) {
-    if (auto* credits = dynamic_cast<CreditPopUp*>(controller->GetPanelIfOpen(Korvel::PanelId::Credit)))
+    if (auto* credits =
+            dynamic_cast<CreditPopUp*>(controller->GetPanelIfOpen(Korvel::PanelId::Credit)))
       credits->FadeOut(halfTransitionTime);
   }
   ClosePanelWithTransition(Korvel::PanelId::HomePanel);

@@ -38,9 +38,9 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-using layout::kCream;
 using layout::kCountdownFill;
 using layout::kCountdownRing;
+using layout::kCream;
 using layout::kInk;
 
 using layout::ButtonOn;
@@ -253,8 +253,8 @@ class SceneBuilder {
     const char* mode_name = std::is_same_v<Mode, KidMode> ? "kids" : "survivals";
     for (int k = 1; k <= foods; ++k) {
       (std::is_same_v<Mode, KidMode> ? pile.KidCounterPlates : pile.SurvivalCounterPlates)
-          .push_back(assets_.Loose("food-counter-" + std::string(mode_name) + "-" +
-                                   std::to_string(k)));
+          .push_back(
+              assets_.Loose("food-counter-" + std::string(mode_name) + "-" + std::to_string(k)));
     }
     mode.foodScoreImages = counter.ref();
     mode.textFoodRemain = engine::MakeRef(Label(

@@ -290,8 +290,8 @@ void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
   const float to_units = static_cast<float>(label.fontSize) / pixel_size;
   const engine::Vec2 size = t.size();
   const float ring = std::max(0.0f, label.outlineWidth);
-  const auto [text, fitted_size] = FitText(label, size.x - 2 * ring, size.y - 2 * ring, to_units,
-                                           pixel_size);
+  const auto [text, fitted_size] =
+      FitText(label, size.x - 2 * ring, size.y - 2 * ring, to_units, pixel_size);
   const auto rendered = text_.Render(text, fitted_size);
   if (!rendered)
     return;
@@ -336,12 +336,12 @@ std::pair<std::string, int> SdlRenderer::FitText(const engine::TextLabel& label,
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     // A line of text is about 1.25 of its pixel size tall in the game's fonts.
     if (height > 0.0f)
-      pixel_size = std::min(pixel_size, std::max(1, static_cast<int>(height / to_units /
-                                                                     (1.25f * lines))));
+      pixel_size =
+          std::min(pixel_size, std::max(1, static_cast<int>(height / to_units / (1.25f * lines))));
     while (pixel_size > 1 && !fits(text, pixel_size)) {
       const float ratio = width / (static_cast<float>(text_.Measure(text, pixel_size)) * to_units);
-      pixel_size = std::max(1, std::min(pixel_size - 1,
-                                        static_cast<int>(static_cast<float>(pixel_size) * ratio)));
+      pixel_size = std::max(
+          1, std::min(pixel_size - 1, static_cast<int>(static_cast<float>(pixel_size) * ratio)));
     }
     return {text, pixel_size};
   }

@@ -148,7 +148,8 @@ int TextRenderer::Measure(const std::string& text, int pixel_size) {
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     int w = 0;
-    if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, nullptr) == 0)
+    if (end > start &&
+        TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, nullptr) == 0)
       widest = std::max(widest, w);
     start = end + 1;
   }

@@ -85,8 +85,7 @@ class ScreenLayoutTest : public ::testing::Test {
     h = std::make_unique<engine::testing::Harness>(
         engine::testing::HarnessOptions{.screenWidth = width, .screenHeight = height});
     if (draw) {
-      auto renderer =
-          sdl::SdlRenderer::CreateHeadless(h->engine().screen(), kPixelScale, h->log());
+      auto renderer = sdl::SdlRenderer::CreateHeadless(h->engine().screen(), kPixelScale, h->log());
       sdl = renderer.get();
       h->engine().SetRenderer(std::move(renderer));
     }
@@ -152,8 +151,8 @@ TEST_F(ScreenLayoutTest, ResultButtonsKeepTheirArtsShapeInsideTheFrame) {
   for (const Shape& shape : kShapes) {
     Open(Korvel::PanelId::GameOverPanel, shape.width, shape.height);
     const Rect frame = ScreenRect(Find("Frame"));
-    EXPECT_TRUE(frame.Inside({0, 0, static_cast<float>(shape.width),
-                              static_cast<float>(shape.height)}));
+    EXPECT_TRUE(
+        frame.Inside({0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)}));
     for (const char* name :
          {"ButtonPlayAgain", "ButtonMainMenu", "ButtonShare", "ButtonLeaderBoard"}) {
       engine::GameObject& button = Find(name);
@@ -214,9 +213,8 @@ TEST_F(ScreenLayoutTest, TheCountdownStandsOutOnEveryGameBackground) {
   h->StepSeconds(1.5);  // past the fade from black
   engine::TextLabel& label = *Find("StartTimeCounter").GetComponent<engine::TextLabel>();
   engine::FadeGroup& fade = *Find("StartTimeCounter").GetComponent<engine::FadeGroup>();
-  std::vector<engine::Image*> backgrounds = {
-      Find("Background1").GetComponent<engine::Image>(),
-      Find("Background2").GetComponent<engine::Image>()};
+  std::vector<engine::Image*> backgrounds = {Find("Background1").GetComponent<engine::Image>(),
+                                             Find("Background2").GetComponent<engine::Image>()};
   for (const char* prefix : {"time-bg-", "survivals-bg-", "kids-bg-"}) {
     for (int n = 1; n <= 3; ++n) {
       const std::string name = prefix + std::to_string(n);
@@ -265,8 +263,8 @@ TEST_F(ScreenLayoutTest, TheLeaderboardsCloseButtonAndLongNamesStayOnScreen) {
   for (const Shape& shape : kShapes) {
     Open(Korvel::PanelId::HomePanel, shape.width, shape.height);
     games::OverlayContent content{.board = "b", .title = "Time Mode"};
-    content.lines.push_back({.text = "1.  " + std::string(32, 'W'), .value = "9999999",
-                             .marked = true});
+    content.lines.push_back(
+        {.text = "1.  " + std::string(32, 'W'), .value = "9999999", .marked = true});
     games::LeaderboardOverlay::Open(content, {});
     h->Step();
     const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
@@ -276,7 +274,8 @@ TEST_F(ScreenLayoutTest, TheLeaderboardsCloseButtonAndLongNamesStayOnScreen) {
     engine::GameObject& line = Find("Line1");
     EXPECT_TRUE(ScreenRect(line).Inside(card));
     EXPECT_TRUE(ScreenRect(*line.FindChild("Text")).Inside(card));
-    EXPECT_FALSE(ScreenRect(*line.FindChild("Text")).Overlaps(ScreenRect(*line.FindChild("Value"))));
+    EXPECT_FALSE(
+        ScreenRect(*line.FindChild("Text")).Overlaps(ScreenRect(*line.FindChild("Value"))));
   }
 }
 

@@ -88,10 +88,9 @@ OverlayContent GamesClient::AllBoardsContent() const {
   OverlayContent content{.title = "Leaderboards"};
   for (const Leaderboard& board : options_.leaderboards) {
     const std::optional<long long> best = store_.Best(board.id, player_.userName());
-    content.lines.push_back(
-        {.text = board.title,
-         .value = best ? std::to_string(*best) : std::string("-"),
-         .opensBoard = board.id});
+    content.lines.push_back({.text = board.title,
+                             .value = best ? std::to_string(*best) : std::string("-"),
+                             .opensBoard = board.id});
   }
   content.footer = player_.userName();
   return content;

@@ -63,8 +63,7 @@ void Stretch(engine::GameObject& object) {
 }  // namespace
 
 engine::Ref<LeaderboardOverlay> LeaderboardOverlay::Open(OverlayContent content,
-                                                         OpenBoard open_board,
-                                                         OverlayStyle style) {
+                                                         OpenBoard open_board, OverlayStyle style) {
   if (!engine::Engine::HasCurrent())
     return {};
   LeaderboardOverlay* made = nullptr;
@@ -127,17 +126,16 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
     const bool arrow = tappable && style_.openArrow;
     const float right = arrow ? kArrowSide + 20 : 0;
     if (arrow) {
-      auto& image = Child(row, "Arrow", {kArrowSide, kArrowSide},
-                          {kLineWidth / 2 - kArrowSide / 2 - 10, 0})
-                        .AddComponent<engine::Image>();
+      auto& image =
+          Child(row, "Arrow", {kArrowSide, kArrowSide}, {kLineWidth / 2 - kArrowSide / 2 - 10, 0})
+              .AddComponent<engine::Image>();
       image.sprite = style_.openArrow;
       image.raycastTarget = false;
     }
-    const float text_width =
-        kLineWidth - 40 - right - (line.value.empty() ? 0 : kValueWidth + 20);
+    const float text_width = kLineWidth - 40 - right - (line.value.empty() ? 0 : kValueWidth + 20);
     // The text's own rect ends before the value, so a long name never runs into it.
-    engine::GameObject& text = Child(row, "Text", {text_width, kLineStep - 10},
-                                     {-(kLineWidth - text_width) / 2 + 20, 0});
+    engine::GameObject& text =
+        Child(row, "Text", {text_width, kLineStep - 10}, {-(kLineWidth - text_width) / 2 + 20, 0});
     Label(text, line.text, 50, kInk, engine::TextOverflow::kEllipsis).alignment =
         engine::TextAlignment::kMiddleLeft;
     if (!line.value.empty()) {
@@ -148,8 +146,7 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
     }
   }
   if (!content_.footer.empty())
-    Label(Child(card, "Footer", {kCardSize.x - 140, 90}, {0, kFooterY}), content_.footer, 50,
-          kInk);
+    Label(Child(card, "Footer", {kCardSize.x - 140, 90}, {0, kFooterY}), content_.footer, 50, kInk);
 
   // The close button sits in the card's top-right corner, like the game's other cards.
   engine::GameObject& close =

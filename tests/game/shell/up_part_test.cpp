@@ -82,8 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
     UpPart, UpPartTest,
     ::testing::Values(
         BarCase{"Reference", 1080, 0, true, {478.75f, 119.6875f}, 122.5f, -11.25f, 1080},
-        BarCase{"Wide", 1440, 1, true, {531.25f, 132.8125f}, 137.5f,
-                1200.0f / 1080.0f * 50.0f - 68.75f, 1200},
+        BarCase{"Wide",
+                1440,
+                1,
+                true,
+                {531.25f, 132.8125f},
+                137.5f,
+                1200.0f / 1080.0f * 50.0f - 68.75f,
+                1200},
         BarCase{"NoController", 1080, 0, false, {478.75f, 119.6875f}, 122.5f, -11.25f, 1080}),
     [](const ::testing::TestParamInfo<BarCase>& info) { return info.param.name; });
 
