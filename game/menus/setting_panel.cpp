@@ -67,11 +67,11 @@ void SettingPanel::OnClick_CreditButton() {
 
 void SettingPanel::OnCLick_ButtonBack() {
   PlayButtonSound();
-  // The credits card draws above this screen's fade to black, so it fades out with it.
+  // The credits card draws above this screen's fade to black, so it darkens with it.
   if (Korvel::PanelController* controller = Korvel::PanelController::Instance()) {
     if (auto* credits =
             dynamic_cast<CreditPopUp*>(controller->GetPanelIfOpen(Korvel::PanelId::Credit)))
-      credits->FadeOut(halfTransitionTime);
+      credits->FadeToBlack(halfTransitionTime);
   }
   ClosePanelWithTransition(Korvel::PanelId::HomePanel);
 }

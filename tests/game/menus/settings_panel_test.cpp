@@ -109,7 +109,7 @@ TEST_F(SettingsPanelTest, TheCreditsPopUpOpensOverSettingsAndClosesOnce) {
   EXPECT_NEAR(card.localScale().x, 0.5f, 0.05f) << "each opening starts again from half size";
 }
 
-// The back key over the credits: the card fades with the settings' fade to black instead of
+// The back key over the credits: the card darkens with the settings' fade to black instead of
 // staying bright until it vanishes.
 TEST_F(SettingsPanelTest, TheCreditsFadeWithTheSettingsWhenTheBackKeyLeaves) {
   Click("SettingPanel", "ButtonCredits");
@@ -123,7 +123,10 @@ TEST_F(SettingsPanelTest, TheCreditsFadeWithTheSettingsWhenTheBackKeyLeaves) {
       *Named("SettingPanel").FindChild("TransitionImage")->GetComponent<engine::FadeGroup>();
   ASSERT_GT(black.alpha, 0.2f);
   ASSERT_LT(black.alpha, 0.95f);
-  EXPECT_NEAR(popup.canvasGroup->alpha, 1.0f - black.alpha, 0.05f) << "in step with the black";
+  const engine::GameObject* shade = popup.ImageCreditPopUP->FindChild("Shade");
+  ASSERT_NE(shade, nullptr);
+  EXPECT_NEAR(shade->GetComponent<engine::FadeGroup>()->alpha, black.alpha, 0.05f)
+      << "in step with the black";
   h.StepSeconds(Settings().halfTransitionTime);
   EXPECT_FALSE(Open(PanelId::Credit));
   EXPECT_TRUE(Open(PanelId::HomePanel));
