@@ -60,7 +60,7 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   best.overflow = engine::TextOverflow::kShrink;
   result.bestScore = engine::MakeRef(best);
   // The play field was captured between the top bar and the bottom quarter: 1080 x 1056.
-  GameObject& picture = Centred(frame, "Picture", {0, -10}, {580, 567});
+  GameObject& picture = Centred(frame, "Picture", {0, -20}, result.pictureBox);
   result.GamePlayTexture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
 
   GameObject& again = Centred(frame, "ButtonPlayAgain", {-110, -420}, {0, 0});
