@@ -10,6 +10,6 @@
 // across.
 inline constexpr engine::Vec2 kResultFrame{960, 1500};
 inline constexpr engine::Vec2 kScoreCentre{0, 455};
-inline constexpr engine::Vec2 kScoreSize{520, 110};
+inline constexpr engine::Vec2 kScoreSize{520, 140};
 
 engine::GameObject& BuildGameOverPanel(engine::GameObject& canvas, const SceneAssets& assets);
