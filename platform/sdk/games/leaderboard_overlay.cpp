@@ -114,7 +114,9 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
         engine::GameObject& edge = Child(band, "Edge", {kLineWidth, 8}, {0, 0});
         edge.transform().SetAnchors({0.5f, 0}, {0.5f, 0});
         edge.transform().SetPivot({0.5f, 0});
-        edge.AddComponent<engine::Image>().color = kTappableEdge;
+        auto& shade = edge.AddComponent<engine::Image>();
+        shade.color = kTappableEdge;
+        shade.raycastTarget = false;
         const std::string board = line.opensBoard;
         band.AddComponent<engine::Button>().AddListener([self, board] {
           if (self && self->open_board_)
