@@ -22,6 +22,12 @@ void FoodImage::InitializeFoodImages() {
   const bool known = chosen >= 1 && static_cast<std::size_t>(chosen) <= foods.size();
   const std::size_t entry = known ? static_cast<std::size_t>(chosen - 1) : 0;
   listOfFoodImageLeft = entry < foods.size() ? foods[entry].list : std::vector<engine::SpriteRef>{};
+  const std::vector<engine::SpriteRef>& plates =
+      GlobalVariable::currentGameType == Korvel::GamePlayType::Survival ? SurvivalCounterPlates
+                                                                        : KidCounterPlates;
+  if (engine::Image* plate = counterPlate.get();
+      plate != nullptr && entry < plates.size() && plates[entry])
+    plate->sprite = plates[entry];
 
   engine::Image* pile = image();
   if (pile == nullptr)

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/image.h"
+#include "platform/engine/object_ref.h"
 #include "platform/engine/sprite.h"
 
 // The pictures of one food: index 0 the whole pile, the last one the eaten pile.
@@ -20,9 +21,13 @@ class FoodImage : public engine::Component {
   std::vector<ListImages> SurvivalFoodImages;
   std::vector<ListImages> KidFoodImages;
   std::vector<engine::SpriteRef> listOfFoodImageLeft;
+  // The top bar's food counter plate, and its picture for each food (same numbering).
+  engine::Ref<engine::Image> counterPlate;
+  std::vector<engine::SpriteRef> SurvivalCounterPlates;
+  std::vector<engine::SpriteRef> KidCounterPlates;
 
   // Loads the chosen food of the current game type and shows its whole pile at its native
-  // size, which fixes the food line for the game.
+  // size, which fixes the food line for the game; the counter plate shows the same food.
   void InitializeFoodImages();
   int GetWHoleFoodNumber() const { return static_cast<int>(listOfFoodImageLeft.size()); }
   // Shows picture `no` without resizing; numbers outside the sequence change nothing.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/presentation/audio_manager.h"
+#include "platform/engine/image.h"
 #include "platform/tween/tween_system.h"
 
 void CreditPopUp::OnCreated() {
@@ -37,6 +38,10 @@ void CreditPopUp::Bounce(tween::Ease back) {
 
 void CreditPopUp::EnableAnimation() {
   SetGroup(1.0f, true);
+  if (engine::FadeGroup* shade = Shade()) {
+    tween::TweenSystem::Current().Kill(*shade);
+    shade->alpha = 0.0f;
+  }
   FadeIn(animationTime);
   engine::GameObject* card = ImageCreditPopUP.get();
   if (card == nullptr)
@@ -95,4 +100,30 @@ void CreditPopUp::Fade(float endValue, float duration, std::function<void()> onE
     return;
   fadeTween =
       tween::TweenSystem::Current().Fade(*group, endValue, duration).OnComplete(std::move(onEnd));
+}
+
+engine::FadeGroup* CreditPopUp::Shade() {
+  engine::GameObject* card = ImageCreditPopUP.get();
+  if (card == nullptr)
+    return nullptr;
+  if (engine::GameObject* shade = card->FindChild("Shade"))
+    return shade->GetComponent<engine::FadeGroup>();
+  engine::GameObject& shade = card->AddChild("Shade");
+  shade.transform().SetAnchors({0, 0}, {1, 1});
+  shade.transform().SetSizeDelta({0, 0});
+  auto& image = shade.AddComponent<engine::Image>();
+  // The card's own picture in black, so the shade has the card's rounded shape.
+  if (const auto* art = card->GetComponent<engine::Image>())
+    image.sprite = art->sprite;
+  image.color = engine::Color{0, 0, 0, 1};
+  image.raycastTarget = false;
+  auto& group = shade.AddComponent<engine::FadeGroup>();
+  group.alpha = 0.0f;
+  group.blocksInput = false;
+  return &group;
+}
+
+void CreditPopUp::FadeToBlack(float duration) {
+  if (engine::FadeGroup* shade = Shade())
+    tween::TweenSystem::Current().Fade(*shade, 1.0f, duration);
 }

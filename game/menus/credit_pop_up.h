@@ -29,10 +29,15 @@ class CreditPopUp : public Korvel::BasePanel {
   void OnCLick_BtnCross();
   void FadeIn(float duration);
   void FadeOut(float duration);
+  // Darkens the card to black over `duration`, in step with the fade of the screen beneath,
+  // which cannot reach a card drawn above it.
+  void FadeToBlack(float duration);
 
  private:
   void Fade(float endValue, float duration, std::function<void()> onEnd);
   void SetGroup(float alpha, bool live);
   // The card's bounce up by kBounce and back, the second half eased by `back`.
   void Bounce(tween::Ease back);
+  // The black over the card, made on first use; none without a card.
+  engine::FadeGroup* Shade();
 };

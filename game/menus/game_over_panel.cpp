@@ -1,6 +1,7 @@
 // The result screen.
 #include "game/menus/game_over_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -103,7 +104,7 @@ void GameOverPanel::Initialize() {
   std::string best_text = Upper("BEST (" + std::to_string(best) + ")");
   if (summary.score == static_cast<float>(best) && summary.score != 0.0f)
     best_text = "NEW RECORD";
-  const std::string mode_text = std::string(EnumName(summary.type)) + "\nMODE";
+  const std::string mode_text = std::string(EnumName(summary.type)) + " MODE";
   if (engine::TextLabel* label = score.get())
     label->text = score_text;
   if (engine::TextLabel* label = bestScore.get())
@@ -113,8 +114,17 @@ void GameOverPanel::Initialize() {
   // A capture that could not be made (nothing was drawn) counts as none.
   if (gameplaySS && (gameplaySS->width() <= 0 || gameplaySS->height() <= 0))
     gameplaySS.reset();
-  if (engine::RawImage* picture = GamePlayTexture.get())
+  if (engine::RawImage* picture = GamePlayTexture.get()) {
     picture->texture = gameplaySS;
+    engine::Vec2 size = pictureBox;
+    if (gameplaySS) {
+      const float w = static_cast<float>(gameplaySS->width());
+      const float h = static_cast<float>(gameplaySS->height());
+      const float scale = std::min(pictureBox.x / w, pictureBox.y / h);
+      size = {w * scale, h * scale};
+    }
+    picture->transform().SetSizeDelta(size);
+  }
   SubmitScore();
   GameEvent("result",
             {{"score_text", score_text}, {"best_text", best_text}, {"mode_text", mode_text}});

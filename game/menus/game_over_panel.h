@@ -27,6 +27,8 @@ class GameOverPanel : public Korvel::BasePanel {
   engine::Ref<engine::TextLabel> bestScore;
   engine::Ref<engine::TextLabel> modes;
   engine::Ref<engine::RawImage> GamePlayTexture;
+  // The room for the picture; it is shown as large as fits at the capture's own shape.
+  engine::Vec2 pictureBox{560, 548};
   engine::Ref<engine::Button> ButtonShare;
   engine::Ref<engine::Button> ButtonLeaderBoard;
   // Ends the share text; the scene sets it from the settings.

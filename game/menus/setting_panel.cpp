@@ -2,6 +2,7 @@
 #include "game/menus/setting_panel.h"
 
 #include "game/menus/button_sound.h"
+#include "game/menus/credit_pop_up.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
 #include "game/shell/panel_controller.h"
@@ -66,5 +67,11 @@ void SettingPanel::OnClick_CreditButton() {
 
 void SettingPanel::OnCLick_ButtonBack() {
   PlayButtonSound();
+  // The credits card draws above this screen's fade to black, so it darkens with it.
+  if (Korvel::PanelController* controller = Korvel::PanelController::Instance()) {
+    if (auto* credits =
+            dynamic_cast<CreditPopUp*>(controller->GetPanelIfOpen(Korvel::PanelId::Credit)))
+      credits->FadeToBlack(halfTransitionTime);
+  }
   ClosePanelWithTransition(Korvel::PanelId::HomePanel);
 }

@@ -38,6 +38,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
+using layout::kCountdownFill;
+using layout::kCountdownRing;
 using layout::kCream;
 using layout::kInk;
 
@@ -55,7 +57,11 @@ class SceneBuilder {
   void Build(const GameSceneOptions& options) {
     BuildManagers(options);
     GameObject& canvas = scene_.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    // The whole 1080 x 1920 layout stays on screen at any shape: wider screens show more
+    // at the sides, taller ones more above and below.
+    auto& fit = canvas.AddComponent<engine::Canvas>();
+    fit.expand = true;
+    fit.Fit(engine::Engine::Current().screen());
     auto& controller = canvas.AddComponent<Korvel::PanelController>();
     controller.canvas = canvas.ref();
     const GameSettings& settings = options.settings;
@@ -146,9 +152,15 @@ class SceneBuilder {
       timed->timeBonusIconHolder = bonus_holder.ref();
     GameObject& right = BuildTopBar(panel, mode);
 
-    GameObject& counter = Centred(panel, "StartTimeCounter", {0, 80}, {900, 400});
+    // The countdown reads like a title from across the room: a big bold numeral in a deep
+    // red, darker than every game field, inside a thick white ring that sets it off.
+    GameObject& counter = Centred(panel, "StartTimeCounter", {0, 80}, {1000, 520});
     counter.AddComponent<engine::FadeGroup>();
-    mode.startTimeCounter = engine::MakeRef(Label(counter, 240, kCream));
+    engine::TextLabel& count = Label(counter, 380, kCountdownFill);
+    count.outlineColor = kCountdownRing;
+    count.outlineWidth = 22.0f;
+    count.overflow = engine::TextOverflow::kShrink;
+    mode.startTimeCounter = engine::MakeRef(count);
     mode.textMessagePrefab = [](GameObject& message) {
       message.transform().SetSizeDelta({900, 160});
       Label(message, 65, kInk);
@@ -211,6 +223,7 @@ class SceneBuilder {
     GameObject& background = Stretched(panel, "Background");
     auto& image = background.AddComponent<engine::Image>();
     image.color = Color{};
+    image.cover = true;
     mode.BackGound = engine::MakeRef(image);
 
     GameObject& food =
@@ -233,8 +246,16 @@ class SceneBuilder {
 
     GameObject& right = BuildPlayCommon(panel, mode);
     GameObject& counter = Stretched(right, "FoodScoreImages");
-    Picture(Place(counter, "Plate", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {300, 120}),
-            assets_.Loose("food-counter"));
+    engine::Image& plate =
+        Picture(Place(counter, "Plate", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {300, 120}),
+                assets_.Loose("food-counter"));
+    pile.counterPlate = engine::MakeRef(plate);
+    const char* mode_name = std::is_same_v<Mode, KidMode> ? "kids" : "survivals";
+    for (int k = 1; k <= foods; ++k) {
+      (std::is_same_v<Mode, KidMode> ? pile.KidCounterPlates : pile.SurvivalCounterPlates)
+          .push_back(
+              assets_.Loose("food-counter-" + std::string(mode_name) + "-" + std::to_string(k)));
+    }
     mode.foodScoreImages = counter.ref();
     mode.textFoodRemain = engine::MakeRef(Label(
         Place(counter, "TextFoodRemain", {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {0, 0}), 70, kInk));

@@ -13,6 +13,8 @@ namespace layout {
 
 inline const engine::Color kInk = engine::Color::FromBytes(74, 38, 18);
 inline const engine::Color kCream = engine::Color::FromBytes(255, 248, 230);
+inline const engine::Color kCountdownFill = engine::Color::FromBytes(200, 30, 40);
+inline const engine::Color kCountdownRing = engine::Color::FromBytes(255, 255, 255);
 
 inline engine::GameObject& Place(engine::GameObject& parent, const char* name,
                                  engine::Vec2 anchor_min, engine::Vec2 anchor_max,
@@ -61,8 +63,9 @@ inline engine::TextLabel& Label(
 // The menu background over the whole panel, or a plain meadow green without its art. It takes
 // the presses that no button takes, as the home ants need.
 inline void Backdrop(engine::GameObject& panel, const engine::SpriteRef& art) {
-  Picture(Stretched(panel, "Background"), art, false).color =
-      art ? engine::Color{} : engine::Color::FromBytes(150, 200, 110);
+  engine::Image& image = Picture(Stretched(panel, "Background"), art, false);
+  image.color = art ? engine::Color{} : engine::Color::FromBytes(150, 200, 110);
+  image.cover = true;
 }
 
 // A button's picture at its native size; without the art the button shows its word instead.

@@ -1,6 +1,8 @@
 // The result screen: objects, layout, art names and scene values.
 #include "game/scene/result_panel.h"
 
+#include <algorithm>
+
 #include "game/menus/game_over_panel.h"
 #include "game/scene/layout.h"
 #include "platform/engine/button.h"
@@ -18,11 +20,18 @@ using layout::Label;
 using layout::Picture;
 using layout::Stretched;
 
-// A button of its art, or of a word when the art is missing.
+// A button of its art at `width` x `height` at most, keeping the art's own shape, or of a word
+// when the art is missing.
 template <class Handler>
 engine::Button& ArtButton(GameObject& button, const SceneAssets& assets, const char* sprite,
-                          const char* word, int font, Handler handler) {
+                          const char* word, int font, engine::Vec2 box, Handler handler) {
   const engine::SpriteRef art = assets.Loose(sprite);
+  engine::Vec2 size = box;
+  if (art && art->nativeSize.x > 0 && art->nativeSize.y > 0) {
+    const float scale = std::min(box.x / art->nativeSize.x, box.y / art->nativeSize.y);
+    size = art->nativeSize * scale;
+  }
+  button.transform().SetSizeDelta(size);
   Picture(button, art, false);
   if (!art)
     Label(Stretched(button, "Text"), font, kInk).text = word;
@@ -35,28 +44,38 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   GameObject& panel = Stretched(canvas, "GameOverPanel");
   auto& result = panel.AddComponent<GameOverPanel>();
   layout::Backdrop(panel, assets.Loose("menu-background"));
-  Picture(Centred(panel, "Frame", {0, 0}, {960, 1560}), assets.Loose("result-frame"), false);
+  // Everything below sits on the frame, in the frame art's own units (960 x 1500, centred).
+  GameObject& frame = Centred(panel, "Frame", {0, 0}, kResultFrame);
+  Picture(frame, assets.Loose("result-frame"), false);
 
-  // Two short lines ("TIME", "MODE") inside the ribbon at the top of the card.
-  result.modes = engine::MakeRef(Label(Centred(panel, "Mode", {0, 655}, {900, 170}), 46, kInk));
-  result.score = engine::MakeRef(Label(Centred(panel, "Score", {0, 500}, {900, 130}), 110, kInk));
-  result.bestScore = engine::MakeRef(Label(Centred(panel, "Best", {0, 390}, {900, 90}), 60, kInk));
+  // The ribbon at the top of the frame holds the mode on one line.
+  engine::TextLabel& mode = Label(Centred(frame, "Mode", {0, 627}, {480, 100}), 64, kInk);
+  mode.overflow = engine::TextOverflow::kShrink;
+  result.modes = engine::MakeRef(mode);
+  // The score between the two big stars, made smaller when it is long.
+  engine::TextLabel& score = Label(Centred(frame, "Score", kScoreCentre, kScoreSize), 110, kInk);
+  score.overflow = engine::TextOverflow::kShrink;
+  result.score = engine::MakeRef(score);
+  engine::TextLabel& best = Label(Centred(frame, "Best", {0, 325}, {540, 80}), 60, kInk);
+  best.overflow = engine::TextOverflow::kShrink;
+  result.bestScore = engine::MakeRef(best);
   // The play field was captured between the top bar and the bottom quarter: 1080 x 1056.
-  GameObject& picture = Centred(panel, "Picture", {0, -110}, {700, 684});
+  GameObject& picture = Centred(frame, "Picture", {0, -20}, result.pictureBox);
   result.GamePlayTexture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
 
-  GameObject& again = Centred(panel, "ButtonPlayAgain", {-250, -600}, {380, 170});
-  ArtButton(again, assets, "btn-play-again", "AGAIN", 64,
+  GameObject& again = Centred(frame, "ButtonPlayAgain", {-110, -420}, {0, 0});
+  ArtButton(again, assets, "btn-play-again", "AGAIN", 64, {400, 171},
             [&result] { result.OnClick_PlayAgainButton(); });
-  GameObject& menu = Centred(panel, "ButtonMainMenu", {250, -600}, {380, 170});
-  ArtButton(menu, assets, "btn-main-menu", "MENU", 64,
+  GameObject& menu = Centred(frame, "ButtonMainMenu", {230, -420}, {0, 0});
+  ArtButton(menu, assets, "btn-main-menu", "MENU", 64, {180, 180},
             [&result] { result.OnClick_MainMenuButton(); });
-  GameObject& share = Centred(panel, "ButtonShare", {-250, -800}, {380, 150});
-  result.ButtonShare = engine::MakeRef(ArtButton(share, assets, "btn-share", "SHARE", 56,
-                                                 [&result] { result.OnClick_ShareButton(); }));
-  GameObject& board = Centred(panel, "ButtonLeaderBoard", {250, -800}, {380, 150});
+  GameObject& share = Centred(frame, "ButtonShare", {-110, -600}, {0, 0});
+  result.ButtonShare =
+      engine::MakeRef(ArtButton(share, assets, "btn-share", "SHARE", 44, {140, 140},
+                                [&result] { result.OnClick_ShareButton(); }));
+  GameObject& board = Centred(frame, "ButtonLeaderBoard", {110, -600}, {0, 0});
   result.ButtonLeaderBoard =
-      engine::MakeRef(ArtButton(board, assets, "btn-leaderboard", "SCORES", 56,
+      engine::MakeRef(ArtButton(board, assets, "btn-leaderboard", "SCORES", 44, {140, 140},
                                 [&result] { result.OnClick_ShowLeaderBoard(); }));
   return panel;
 }

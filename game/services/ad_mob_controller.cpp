@@ -5,12 +5,31 @@
 #include <utility>
 
 #include "game/presentation/sprite_manager.h"
+#include "game/shell/global_variable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 engine::Ref<AdMobController> AdMobController::instance;
 
 namespace {
+
+// The house card suggests the mode after the one just played, so it never offers the same.
+void AdvertiseAnotherMode(ads::NetworkSettings& settings, Korvel::GamePlayType played) {
+  switch (played) {
+    case Korvel::GamePlayType::Time:
+      settings.cardText = "Try SURVIVAL mode!";
+      settings.cardTagline = "Save the cake from the hungry ants!";
+      return;
+    case Korvel::GamePlayType::Survival:
+      settings.cardText = "Try KIDS mode!";
+      settings.cardTagline = "Friendly ants for little fingers!";
+      return;
+    case Korvel::GamePlayType::Kid:
+      settings.cardText = "Try TIME mode!";
+      settings.cardTagline = "How many ants can you squash in time?";
+      return;
+  }
+}
 
 engine::Log& AdLog() {
   return engine::Engine::Current().log();
@@ -166,6 +185,7 @@ void AdMobController::LoadInterestitialAdMob() {
 
 void AdMobController::ShowInterstitial() {
   EmitInterstitial("requested");
+  AdvertiseAnotherMode(network().settings(), GlobalVariable::currentGameType);
   if (!isInterestitialAvailable() || !interestitial->Show())
     EmitInterstitial("none_ready");
 }

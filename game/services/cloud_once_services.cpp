@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "game/presentation/sprite_manager.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -63,6 +64,15 @@ const std::string& CloudOnceServices::LeaderBoardFor(Korvel::GamePlayType mode) 
   return TimeLeaderBoard;
 }
 
+// The leaderboard screens wear the game's card and close button once the art is loaded.
+void CloudOnceServices::DressOverlay(games::GamesClient& games) {
+  if (const SpriteManager* sprites = SpriteManager::Instance()) {
+    games.SetOverlayStyle({.card = sprites->GetSprite("leaderboard-card", false),
+                           .closeButton = sprites->GetSprite("btn-close", false),
+                           .openArrow = sprites->GetSprite("arrow-right", false)});
+  }
+}
+
 games::GamesClient& CloudOnceServices::client() {
   if (!configured_) {
     // A client made on first use follows the engine's data folder, so a new run (or test)
@@ -113,6 +123,7 @@ void CloudOnceServices::ScoreSubmited(bool /*isSuccess*/) {}
 void CloudOnceServices::ShowLeaderBoard(std::string leaderBoard) {
   currentLeaderBoard = std::move(leaderBoard);
   games::GamesClient& games = client();
+  DressOverlay(games);
   if (games.localUser().authenticated()) {
     games.ShowLeaderboardUI(currentLeaderBoard);
     return;
@@ -124,6 +135,7 @@ void CloudOnceServices::ShowLeaderBoard(std::string leaderBoard) {
 void CloudOnceServices::ShowLeaderBoard() {
   currentLeaderBoard.clear();
   games::GamesClient& games = client();
+  DressOverlay(games);
   if (games.localUser().authenticated()) {
     games.ShowLeaderboardUI();
     return;

@@ -52,6 +52,7 @@ class CloudOnceServices {
   bool hasWaitingAction() const { return static_cast<bool>(onSignIn); }
 
  private:
+  static void DressOverlay(games::GamesClient& games);
   void SubscribeEvent(OnSignIn CallBack);
   void UnSubscribeEvent();
   void ReLoadLeaderBoard(bool isSignedIn);

@@ -9,8 +9,8 @@ class BackgroundMovement : public engine::Component {
  public:
   // Upward speed in canvas units per second.
   float speed = 2000.0f;
-  // Set by the scene: the canvas rect, whose height is the length of one copy, and the two
-  // copies, each carrying an image.
+  // Set by the scene: the canvas rect, which the copies cover at the picture's own shape, and
+  // the two copies, each carrying an image and stretched over the canvas.
   engine::Ref<engine::GameObject> canvas;
   engine::Ref<engine::GameObject> background1;
   engine::Ref<engine::GameObject> background2;
@@ -23,4 +23,6 @@ class BackgroundMovement : public engine::Component {
 
  private:
   float CanvasHeight() const;
+  // The length of one copy: the canvas height, or more on a screen wider than 9 : 16.
+  float CopyHeight() const;
 };

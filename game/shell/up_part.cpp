@@ -1,6 +1,8 @@
 // Laying out the top bar.
 #include "game/shell/up_part.h"
 
+#include <algorithm>
+
 #include "game/shell/panel_controller.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -10,6 +12,9 @@ namespace {
 
 // Inset of each score half towards the middle, in canvas units at the design width.
 constexpr float kHalfInset = 50.0f;
+// On screens wider than 9 : 16 the bar stops growing at this width and stays centred, so its
+// halves and pause button stay as tall as the bar's strip at the top of the screen.
+constexpr float kMaxBarWidth = 1200.0f;
 
 struct CanvasWidths {
   float canvas;
@@ -23,7 +28,7 @@ CanvasWidths MeasureCanvas() {
   if (controller == nullptr)
     return {screen_width, screen_width};
   const engine::Canvas* canvas = controller->GetCanvas();
-  const float width = controller->GetCanvasWidth();
+  const float width = std::min(controller->GetCanvasWidth(), kMaxBarWidth);
   return {width, canvas != nullptr ? canvas->referenceResolution.x : width};
 }
 

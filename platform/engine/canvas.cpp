@@ -19,7 +19,8 @@ void Canvas::Fit(const Screen& screen) {
   const float h = static_cast<float>(std::max(screen.height(), 1));
   const float log_w = std::log2(w / referenceResolution.x);
   const float log_h = std::log2(h / referenceResolution.y);
-  scale_factor_ = std::exp2(Lerp(log_w, log_h, matchWidthOrHeight));
+  scale_factor_ = expand ? std::exp2(std::min(log_w, log_h))
+                         : std::exp2(Lerp(log_w, log_h, matchWidthOrHeight));
   Transform& t = transform();
   t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   t.SetPivot({0.5f, 0.5f});

@@ -14,6 +14,9 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080, 1920};
   // 0 scales with the screen width, 1 with its height, in between a blend of the two.
   float matchWidthOrHeight = 0.0f;
+  // Scales by the smaller of the width and height ratios instead, so the whole reference rect
+  // is always on screen: the canvas is then at least the reference in both directions.
+  bool expand = false;
 
   float scaleFactor() const { return scale_factor_; }
   // Sizes and places the canvas object to cover `screen`. The engine calls it whenever the

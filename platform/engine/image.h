@@ -15,6 +15,9 @@ class Image : public Graphic {
   ImageType type = ImageType::kSimple;
   FillMethod fillMethod = FillMethod::kVertical;
   float fillAmount = 1.0f;
+  // Covers the rect at the sprite's own aspect, cutting off what overhangs on two sides,
+  // instead of stretching the sprite to the rect.
+  bool cover = false;
 
   // The rect takes the sprite's native size; without a sprite nothing changes.
   void SetNativeSize();

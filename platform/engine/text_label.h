@@ -19,6 +19,10 @@ enum class TextAlignment {
   kLowerRight,
 };
 
+// What a line wider than its rect does: run over, shrink until it fits (height too), or end
+// in "…" where it reaches the edge.
+enum class TextOverflow { kOverflow, kShrink, kEllipsis };
+
 class TextLabel : public Graphic {
  public:
   // Labels mostly sit over things that should take the press, so they are no target by default.
@@ -27,6 +31,10 @@ class TextLabel : public Graphic {
   std::string text;
   int fontSize = 40;
   TextAlignment alignment = TextAlignment::kMiddleCenter;
+  TextOverflow overflow = TextOverflow::kOverflow;
+  // A ring of this colour and width (canvas units) around the letters; 0 draws none.
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0.0f;
 };
 
 }  // namespace engine

@@ -241,6 +241,20 @@ void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {
       uv0 = {sprite.x / tw, sprite.y / th};
       uv1 = {(sprite.x + sprite.width) / tw, (sprite.y + sprite.height) / th};
     }
+    const engine::Vec2 art = sprite.nativeSize;
+    if (image.cover && art.x > 0 && art.y > 0 && size.x > 0 && size.y > 0) {
+      // Keep the part of the sprite that has the rect's shape, centred.
+      const float keep = (size.x / size.y) / (art.x / art.y);
+      if (keep < 1.0f) {
+        const float cut = (uv1.x - uv0.x) * (1.0f - keep) / 2.0f;
+        uv0.x += cut;
+        uv1.x -= cut;
+      } else {
+        const float cut = (uv1.y - uv0.y) * (1.0f - 1.0f / keep) / 2.0f;
+        uv0.y += cut;
+        uv1.y -= cut;
+      }
+    }
   }
   if (image.type == engine::ImageType::kFilled) {
     const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -279,21 +293,88 @@ void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
   const float units_to_pixels = std::abs(t.lossyScale().y) * pixelScale();
   const int pixel_size =
       std::max(1, static_cast<int>(std::lround(label.fontSize * units_to_pixels)));
-  const auto rendered = text_.Render(label.text, pixel_size);
+  const float to_units = static_cast<float>(label.fontSize) / pixel_size;
+  const engine::Vec2 size = t.size();
+  const float ring = std::max(0.0f, label.outlineWidth);
+  const auto [text, fitted_size] =
+      FitText(label, size.x - 2 * ring, size.y - 2 * ring, to_units, pixel_size);
+  const auto rendered = text_.Render(text, fitted_size);
   if (!rendered)
     return;
-  const float to_units = static_cast<float>(label.fontSize) / pixel_size;
   const float w = rendered->width * to_units;
   const float h = rendered->height * to_units;
-  const engine::Vec2 size = t.size();
   const engine::Vec2 pivot = t.pivot();
   const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
   const int a = static_cast<int>(label.alignment);
   const int column = a % 3, row = a / 3;  // upper, middle, lower
-  const float x0 = column == 0 ? left : column == 1 ? left + (size.x - w) / 2 : left + size.x - w;
-  const float y0 = row == 0 ? bottom + size.y - h : row == 1 ? bottom + (size.y - h) / 2 : bottom;
+  const float x0 = column == 0   ? left + ring
+                   : column == 1 ? left + (size.x - w) / 2
+                                 : left + size.x - w - ring;
+  const float y0 = row == 0   ? bottom + size.y - h - ring
+                   : row == 1 ? bottom + (size.y - h) / 2
+                              : bottom + ring;
+  if (ring > 0.0f) {
+    // The ring is the letters drawn again around a circle, under the letters themselves.
+    const int steps = std::max(16, static_cast<int>(ring * 1.5f));
+    const SDL_Color ring_colour = Tint(label.outlineColor, alpha);
+    for (float r = ring; r > 0.0f; r -= std::max(ring / 2.0f, 2.0f)) {
+      for (int k = 0; k < steps; ++k) {
+        const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(steps);
+        const float dx = r * std::cos(angle), dy = r * std::sin(angle);
+        DrawQuad(label.gameObject(), x0 + dx, y0 + dy, x0 + w + dx, y0 + h + dy, rendered->texture,
+                 nullptr, {0, 0}, {1, 1}, ring_colour);
+      }
+    }
+  }
   DrawQuad(label.gameObject(), x0, y0, x0 + w, y0 + h, rendered->texture, nullptr, {0, 0}, {1, 1},
            Tint(label.color, alpha));
+}
+
+std::pair<std::string, int> SdlRenderer::FitText(const engine::TextLabel& label, float width,
+                                                 float height, float to_units, int pixel_size) {
+  const std::string& text = label.text;
+  if (label.overflow == engine::TextOverflow::kOverflow || width <= 0.0f)
+    return {text, pixel_size};
+  const auto fits = [&](const std::string& candidate, int size) {
+    return static_cast<float>(text_.Measure(candidate, size)) * to_units <= width;
+  };
+  if (label.overflow == engine::TextOverflow::kShrink) {
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    // A line of text is about 1.25 of its pixel size tall in the game's fonts.
+    if (height > 0.0f)
+      pixel_size =
+          std::min(pixel_size, std::max(1, static_cast<int>(height / to_units / (1.25f * lines))));
+    while (pixel_size > 1 && !fits(text, pixel_size)) {
+      const float ratio = width / (static_cast<float>(text_.Measure(text, pixel_size)) * to_units);
+      pixel_size = std::max(
+          1, std::min(pixel_size - 1, static_cast<int>(static_cast<float>(pixel_size) * ratio)));
+    }
+    return {text, pixel_size};
+  }
+  if (fits(text, pixel_size))
+    return {text, pixel_size};
+  // The longest start of the text, cut between characters, that fits with the ellipsis.
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+      cuts.push_back(i);
+  }
+  const std::string kEllipsis = "\u2026";
+  std::size_t lo = 0, hi = cuts.size();  // cuts[0, lo) fit
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (fits(text.substr(0, cuts[mid - 1]) + kEllipsis, pixel_size)) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (lo == 0)
+    return {kEllipsis, pixel_size};
+  std::string cut = text.substr(0, cuts[lo - 1]);
+  while (!cut.empty() && cut.back() == ' ')
+    cut.pop_back();
+  return {cut + kEllipsis, pixel_size};
 }
 
 engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) {

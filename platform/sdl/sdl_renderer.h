@@ -8,6 +8,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -66,6 +68,10 @@ class SdlRenderer : public engine::Renderer {
   void DrawImage(const engine::Image& image, float alpha);
   void DrawRawImage(const engine::RawImage& image, float alpha);
   void DrawLabel(const engine::TextLabel& label, float alpha);
+  // The label's text and pixel size after its overflow rule, for a rect of `width` x `height`
+  // canvas units (`to_units` canvas units per pixel).
+  std::pair<std::string, int> FitText(const engine::TextLabel& label, float width, float height,
+                                      float to_units, int pixel_size);
   // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates. `cached` is
   // the texture's entry when it is one of ours (labels' textures are the text renderer's).
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,

@@ -137,6 +137,25 @@ std::optional<TextRenderer::Rendered> TextRenderer::Render(const std::string& te
   return out;
 }
 
+int TextRenderer::Measure(const std::string& text, int pixel_size) {
+  if (text.empty() || !font_path_)
+    return 0;
+  TTF_Font* font = FontAt(std::clamp(pixel_size, 1, kMaxPixelSize));
+  if (font == nullptr)
+    return 0;
+  int widest = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    int w = 0;
+    if (end > start &&
+        TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, nullptr) == 0)
+      widest = std::max(widest, w);
+    start = end + 1;
+  }
+  return widest;
+}
+
 void TextRenderer::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0)

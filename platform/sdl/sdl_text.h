@@ -37,6 +37,8 @@ class TextRenderer {
   bool available() const { return font_path_.has_value(); }
   // The text at `pixel_size`, or none for empty text or when no font exists.
   std::optional<Rendered> Render(const std::string& text, int pixel_size);
+  // The width in pixels of the text's widest line at `pixel_size`; 0 without a font.
+  int Measure(const std::string& text, int pixel_size);
   // Frees strings not drawn for a while; call once a frame.
   void EndFrame();
 

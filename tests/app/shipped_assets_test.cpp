@@ -61,7 +61,8 @@ TEST_F(ShippedAssetsTest, EveryAntPictureTheCodeAsksFor) {
 }
 
 TEST_F(ShippedAssetsTest, EveryLoosePictureTheCodeAsksFor) {
-  std::vector<std::string> names{"ConfettiImage", "life-bar-1", "life-bar-2"};
+  std::vector<std::string> names{"ConfettiImage",    "life-bar-1", "life-bar-2",
+                                 "leaderboard-card", "btn-close",  "arrow-right"};
   for (int i = 1; i <= 3; ++i) {
     for (const char* prefix : {"time-bg-", "survivals-bg-", "kids-bg-"}) {
       names.push_back(prefix + std::to_string(i));
@@ -72,6 +73,8 @@ TEST_F(ShippedAssetsTest, EveryLoosePictureTheCodeAsksFor) {
     for (int stage = 1; stage <= 6; ++stage) {
       names.push_back("kids-food-" + std::to_string(i) + "-" + std::to_string(stage));
     }
+    for (const char* mode : {"survivals", "kids"})
+      names.push_back("food-counter-" + std::string(mode) + "-" + std::to_string(i));
   }
   for (const std::string& name : names)
     EXPECT_TRUE(Loose(name)) << name;

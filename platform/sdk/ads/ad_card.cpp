@@ -2,6 +2,7 @@
 #include "platform/sdk/ads/ad_card.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/engine/button.h"
@@ -17,7 +18,10 @@ namespace {
 
 constexpr engine::Color kCardColour = engine::Color::FromBytes(255, 214, 90);
 constexpr engine::Color kCloseColour = engine::Color::FromBytes(230, 70, 60);
-constexpr engine::Color kTextColour = engine::Color::FromBytes(60, 40, 20);
+constexpr engine::Color kTextColour = engine::Color::FromBytes(74, 38, 18);
+constexpr engine::Color kHeadingColour = engine::Color::FromBytes(255, 255, 255);
+constexpr engine::Color kHeadingRing = engine::Color::FromBytes(160, 78, 14);
+constexpr engine::Color kButtonRing = engine::Color::FromBytes(47, 127, 42);
 // Canvas units per point, so a standard banner spans most of the 1080-wide reference.
 constexpr float kUnitsPerPoint = 3.0f;
 
@@ -29,39 +33,78 @@ void Stretch(engine::Transform& t) {
 
 engine::GameObject& MakeRoot() {
   engine::GameObject& root = engine::Engine::Current().scene().CreateObject(kCardObjectName);
-  root.AddComponent<engine::Canvas>();
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.expand = true;  // the whole card stays on screen at any shape
+  canvas.Fit(engine::Engine::Current().screen());
   return root;
 }
 
-void AddLabel(engine::GameObject& parent, const std::string& text, int font_size) {
+engine::TextLabel& AddLabel(engine::GameObject& parent, const std::string& text, int font_size) {
   engine::GameObject& label = parent.AddChild("label");
   Stretch(label.transform());
   auto& t = label.AddComponent<engine::TextLabel>();
   t.text = text;
   t.fontSize = font_size;
   t.color = kTextColour;
+  t.overflow = engine::TextOverflow::kShrink;
+  return t;
 }
+
+// Words placed over the card art at `centre` (canvas units from the card's middle).
+engine::TextLabel& CardWords(engine::GameObject& card, const char* name, const std::string& text,
+                             engine::Vec2 centre, engine::Vec2 size, int font_size) {
+  engine::GameObject& words = card.AddChild(name);
+  words.transform().SetSizeDelta(size);
+  words.transform().SetAnchoredPosition(centre);
+  auto& t = words.AddComponent<engine::TextLabel>();
+  t.text = text;
+  t.fontSize = font_size;
+  t.color = kTextColour;
+  t.overflow = engine::TextOverflow::kShrink;
+  return t;
+}
+
+// Closes the card when the back key goes down, as the close button would.
+class BackKeyCloser : public engine::Component {
+ public:
+  std::function<void()> close;
+  void OnFrame() override {
+    if (close && engine::Engine::Current().input().backKeyDown())
+      close();
+  }
+};
 
 // The close button sits in the top-right corner of `parent`.
 void AddCloseButton(engine::GameObject& parent, const NetworkSettings& settings, float side,
-                    const engine::Ref<engine::GameObject>& card, std::function<void()> on_close) {
-  engine::GameObject& close = parent.AddChild(kCloseButtonName);
-  engine::Transform& t = close.transform();
+                    std::function<void()> close) {
+  engine::GameObject& button = parent.AddChild(kCloseButtonName);
+  engine::Transform& t = button.transform();
   t.SetAnchors({1, 1}, {1, 1});
   t.SetPivot({1, 1});
   t.SetSizeDelta({side, side});
   t.SetAnchoredPosition({-side / 4, -side / 4});
-  auto& image = close.AddComponent<engine::Image>();
+  auto& image = button.AddComponent<engine::Image>();
   image.sprite = settings.closeSprite;
   if (!settings.closeSprite) {
     image.color = kCloseColour;
-    AddLabel(close, "X", static_cast<int>(side / 2));
+    AddLabel(button, "X", static_cast<int>(side / 2));
   }
-  close.AddComponent<engine::Button>().AddListener([card, on_close = std::move(on_close)] {
+  button.AddComponent<engine::Button>().AddListener(std::move(close));
+}
+
+// Removes the card, then tells its ad; a second call (a tap and the back key in one frame)
+// does nothing.
+std::function<void()> Closer(const engine::Ref<engine::GameObject>& card,
+                             std::function<void()> on_close) {
+  auto done = std::make_shared<bool>(false);
+  return [card, done, on_close = std::move(on_close)] {
+    if (*done)
+      return;
+    *done = true;
     RemoveCard(card);
     if (on_close)
       on_close();
-  });
+  };
 }
 
 }  // namespace
@@ -80,11 +123,33 @@ engine::Ref<engine::GameObject> BuildFullScreenCard(const NetworkSettings& setti
   card.transform().SetSizeDelta({900, 1300});
   auto& image = card.AddComponent<engine::Image>();
   image.sprite = settings.cardSprite;
-  if (!settings.cardSprite) {
+  const std::function<void()> close = Closer(ref, std::move(on_close));
+  if (settings.cardSprite) {
+    // The art has no words; they go over its heading band, under its picture and on its
+    // button, in the art's own white-on-brown lettering.
+    engine::TextLabel& heading =
+        CardWords(card, "heading", settings.cardText, {0, 462}, {720, 130}, 86);
+    heading.color = kHeadingColour;
+    heading.outlineColor = kHeadingRing;
+    heading.outlineWidth = 7.0f;
+    CardWords(card, "tagline", settings.cardTagline, {0, -408}, {780, 70}, 41);
+    engine::TextLabel& word =
+        CardWords(card, "button-word", settings.cardButtonText, {0, -518}, {400, 110}, 66);
+    word.color = kHeadingColour;
+    word.outlineColor = kButtonRing;
+    word.outlineWidth = 6.0f;
+    // The big button in the art is a real button: it closes the card like the close button.
+    engine::GameObject& play = card.AddChild(kCardButtonName);
+    play.transform().SetSizeDelta({448, 130});
+    play.transform().SetAnchoredPosition({0, -518});
+    play.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0};
+    play.AddComponent<engine::Button>().AddListener(close);
+  } else {
     image.color = kCardColour;
     AddLabel(card, settings.cardText, 80);
   }
-  AddCloseButton(card, settings, 120, ref, std::move(on_close));
+  AddCloseButton(card, settings, 120, close);
+  root.AddComponent<BackKeyCloser>().close = close;
   return ref;
 }
 
@@ -127,7 +192,7 @@ engine::Ref<engine::GameObject> BuildBannerCard(const NetworkSettings& settings,
   t.SetAnchoredPosition({0, 0});
   strip.AddComponent<engine::Image>().color = kCardColour;
   AddLabel(strip, settings.cardText, static_cast<int>(size.height * scale / 3));
-  AddCloseButton(strip, settings, size.height * scale * 0.6f, ref, std::move(on_close));
+  AddCloseButton(strip, settings, size.height * scale * 0.6f, Closer(ref, std::move(on_close)));
   return ref;
 }
 

@@ -16,10 +16,12 @@ namespace ads {
 // The name of every card's root object and of its close button.
 inline constexpr const char* kCardObjectName = "HouseAd";
 inline constexpr const char* kCloseButtonName = "btn-ad-close";
+// The full-screen card's own big button, which closes it too.
+inline constexpr const char* kCardButtonName = "card-button";
 
 // A root object with its own canvas, made last so it draws over everything: a dim backdrop that
-// takes every press, the card and its close button. The button destroys the card at once and
-// then calls `on_close`.
+// takes every press, the card and its close button. The close button, the card's big button
+// and the back key destroy the card at once and then call `on_close`.
 engine::Ref<engine::GameObject> BuildFullScreenCard(const NetworkSettings& settings,
                                                     std::function<void()> on_close);
 

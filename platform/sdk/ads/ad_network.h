@@ -25,7 +25,12 @@ struct NetworkSettings {
   // Art for the cards; without it the card is a plain coloured panel.
   engine::SpriteRef cardSprite;
   engine::SpriteRef closeSprite;
+  // The full-screen card's words, drawn over its art: a heading over the art's top band,
+  // a line under the picture and the word on its big button, which closes the card like the
+  // close button. Banners and the card without art show `cardText` alone.
   std::string cardText = "Try SURVIVAL mode!";
+  std::string cardTagline = "Save the cake from the hungry ants!";
+  std::string cardButtonText = "OK!";
 };
 
 class AdNetwork : public std::enable_shared_from_this<AdNetwork> {

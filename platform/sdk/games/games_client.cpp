@@ -135,8 +135,8 @@ OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
     const bool is_best =
         !best_marked && best && entry.player == player_.userName() && entry.score == *best;
     best_marked = best_marked || is_best;
-    content.lines.push_back({.text = std::to_string(rank) + ".  " + entry.player + "  " +
-                                     std::to_string(entry.score) + (is_best ? "  < best" : ""),
+    content.lines.push_back({.text = std::to_string(rank) + ".  " + entry.player,
+                             .value = std::to_string(entry.score),
                              .marked = is_best});
   }
   if (content.lines.empty())
@@ -149,9 +149,9 @@ OverlayContent GamesClient::AllBoardsContent() const {
   OverlayContent content{.title = "Leaderboards"};
   for (const Leaderboard& board : options_.leaderboards) {
     const std::optional<long long> best = store_.Best(board.id, player_.userName());
-    content.lines.push_back(
-        {.text = board.title + ":  " + (best ? std::to_string(*best) : std::string("-")),
-         .opensBoard = board.id});
+    content.lines.push_back({.text = board.title,
+                             .value = best ? std::to_string(*best) : std::string("-"),
+                             .opensBoard = board.id});
   }
   content.footer = player_.userName();
   return content;
@@ -161,10 +161,13 @@ void GamesClient::Show(OverlayContent content) {
   CloseLeaderboardUI();
   Emit("leaderboard_shown", {{"board", content.board}});
   std::weak_ptr<int> alive = alive_;
-  overlay_ = LeaderboardOverlay::Open(std::move(content), [this, alive](const std::string& id) {
-    if (!alive.expired())
-      ShowLeaderboardUI(id);
-  });
+  overlay_ = LeaderboardOverlay::Open(
+      std::move(content),
+      [this, alive](const std::string& id) {
+        if (!alive.expired())
+          ShowLeaderboardUI(id);
+      },
+      style_);
 }
 
 void GamesClient::ShowLeaderboardUI(std::string_view board) {

@@ -60,6 +60,8 @@ class GamesClient {
   // (each with the player's best); an open screen is replaced.
   void ShowLeaderboardUI(std::string_view board);
   void ShowLeaderboardUI();
+  // The game's art for the leaderboard screens shown from now on.
+  void SetOverlayStyle(OverlayStyle style) { style_ = std::move(style); }
   bool IsShowingLeaderboard() const { return static_cast<bool>(overlay_); }
   void CloseLeaderboardUI();
 
@@ -95,6 +97,7 @@ class GamesClient {
   std::vector<PendingWrite> pending_;
   bool activated_ = false;
   engine::Ref<LeaderboardOverlay> overlay_;
+  OverlayStyle style_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -9,13 +9,23 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object_ref.h"
 #include "platform/engine/pointer_handler.h"
+#include "platform/engine/sprite.h"
 
 namespace games {
 
 struct OverlayLine {
-  std::string text;
-  bool marked = false;     // drawn in the highlight colour (the player's best)
+  std::string text;        // left, cut with "…" where it would reach the value
+  std::string value;       // right-aligned after the text (a score); may be empty
+  bool marked = false;     // drawn on a highlight band (the player's best)
   std::string opensBoard;  // non-empty: tapping the line opens that board
+};
+
+// The game's own look for the overlay: its card, close-button and arrow art. Without them the
+// overlay draws plain shapes in the same colours.
+struct OverlayStyle {
+  engine::SpriteRef card;
+  engine::SpriteRef closeButton;
+  engine::SpriteRef openArrow;  // at the end of a line that opens a board
 };
 
 struct OverlayContent {
@@ -32,7 +42,8 @@ class LeaderboardOverlay : public engine::Component, public engine::PointerHandl
 
   // Builds the overlay as the scene's last root, so it draws above everything and its
   // backdrop takes every press. `open_board` runs when a line that names a board is tapped.
-  static engine::Ref<LeaderboardOverlay> Open(OverlayContent content, OpenBoard open_board);
+  static engine::Ref<LeaderboardOverlay> Open(OverlayContent content, OpenBoard open_board,
+                                              OverlayStyle style = {});
 
   const OverlayContent& content() const { return content_; }
   // Removes the overlay; closing twice does nothing.
@@ -47,6 +58,7 @@ class LeaderboardOverlay : public engine::Component, public engine::PointerHandl
 
   OverlayContent content_;
   OpenBoard open_board_;
+  OverlayStyle style_;
 };
 
 }  // namespace games

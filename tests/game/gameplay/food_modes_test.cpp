@@ -180,3 +180,39 @@ TEST_F(KidModeTest, KidsAntsComeSlowlyWithoutBigAntsAndTheGiantLate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The food counter on the top bar shows the chosen food, in each food mode.
+TEST_F(GameSceneTest, TheTopBarsFoodPlateShowsTheChosenFood) {
+  struct Case {
+    PanelId panel;
+    const char* mode;
+    int chosen;
+  };
+  for (const Case& c :
+       {Case{PanelId::SurvivalMode, "survivals", 2}, Case{PanelId::SurvivalMode, "survivals", 3},
+        Case{PanelId::KidMode, "kids", 1}, Case{PanelId::KidMode, "kids", 3}}) {
+    engine::testing::Harness fresh;
+    SceneAssets with_plates = assets;
+    for (const char* mode : {"survivals", "kids"}) {
+      for (int k = 1; k <= 3; ++k) {
+        with_plates.looseSprites.push_back(std::make_shared<engine::Sprite>(engine::Sprite{
+            "food-counter-" + std::string(mode) + "-" + std::to_string(k), {300, 120}}));
+      }
+    }
+    fresh.engine().store().SetInt(std::string(c.mode) + "-food", c.chosen);
+    BuildGameScene(fresh.scene(), with_plates, {.firstPanel = c.panel});
+    fresh.Start();
+    fresh.StepSeconds(0.5);
+    FoodGamePlay* mode = c.panel == PanelId::KidMode
+                             ? static_cast<FoodGamePlay*>(fresh.scene().FindComponent<KidMode>())
+                             : fresh.scene().FindComponent<SurvivalMode>();
+    ASSERT_NE(mode, nullptr);
+    const engine::SpriteRef& shown = mode->foodImages->counterPlate->sprite;
+    ASSERT_TRUE(shown) << c.mode << " " << c.chosen;
+    EXPECT_EQ(shown->name, "food-counter-" + std::string(c.mode) + "-" + std::to_string(c.chosen));
+  }
+}
+
+}  // namespace

@@ -89,12 +89,12 @@ TEST_F(GameOverPanelTest, LabelsShowScoreBestOrNewRecord) {
     const char* mode_text;
   };
   const Case cases[] = {
-      {GameOverType::TIME, 0, 0, "SCORE 0", "BEST (0)", "TIME\nMODE"},
-      {GameOverType::TIME, 120, 120, "SCORE 120", "NEW RECORD", "TIME\nMODE"},
+      {GameOverType::TIME, 0, 0, "SCORE 0", "BEST (0)", "TIME MODE"},
+      {GameOverType::TIME, 120, 120, "SCORE 120", "NEW RECORD", "TIME MODE"},
       // A best equal to the score counts as a record, even when set by an earlier game.
-      {GameOverType::SURVIVAL, 340, 340, "SCORE 340", "NEW RECORD", "SURVIVAL\nMODE"},
-      {GameOverType::KIDS, 55, 340, "SCORE 55", "BEST (340)", "KIDS\nMODE"},
-      {static_cast<GameOverType>(7), 30, 0, "SCORE 30", "BEST (0)", "Unknown\nMODE"},
+      {GameOverType::SURVIVAL, 340, 340, "SCORE 340", "NEW RECORD", "SURVIVAL MODE"},
+      {GameOverType::KIDS, 55, 340, "SCORE 55", "BEST (340)", "KIDS MODE"},
+      {static_cast<GameOverType>(7), 30, 0, "SCORE 30", "BEST (0)", "Unknown MODE"},
   };
   const char* keys[] = {"TimeModeHighScore", "SurvivalModeHighScore", "KidModeHighScore"};
   for (const Case& c : cases) {

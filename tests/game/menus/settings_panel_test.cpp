@@ -109,4 +109,27 @@ TEST_F(SettingsPanelTest, TheCreditsPopUpOpensOverSettingsAndClosesOnce) {
   EXPECT_NEAR(card.localScale().x, 0.5f, 0.05f) << "each opening starts again from half size";
 }
 
+// The back key over the credits: the card darkens with the settings' fade to black instead of
+// staying bright until it vanishes.
+TEST_F(SettingsPanelTest, TheCreditsFadeWithTheSettingsWhenTheBackKeyLeaves) {
+  Click("SettingPanel", "ButtonCredits");
+  CreditPopUp& popup = *Named("CreditPopUp").GetComponent<CreditPopUp>();
+  h.StepSeconds(popup.animationTime + 0.1);
+  ASSERT_FLOAT_EQ(popup.canvasGroup->alpha, 1.0f);
+  h.PressKey(engine::Key::kBack);
+  h.Step();
+  h.StepSeconds(Settings().halfTransitionTime / 2);
+  const engine::FadeGroup& black =
+      *Named("SettingPanel").FindChild("TransitionImage")->GetComponent<engine::FadeGroup>();
+  ASSERT_GT(black.alpha, 0.2f);
+  ASSERT_LT(black.alpha, 0.95f);
+  const engine::GameObject* shade = popup.ImageCreditPopUP->FindChild("Shade");
+  ASSERT_NE(shade, nullptr);
+  EXPECT_NEAR(shade->GetComponent<engine::FadeGroup>()->alpha, black.alpha, 0.05f)
+      << "in step with the black";
+  h.StepSeconds(Settings().halfTransitionTime);
+  EXPECT_FALSE(Open(PanelId::Credit));
+  EXPECT_TRUE(Open(PanelId::HomePanel));
+}
+
 }  // namespace

@@ -20,10 +20,12 @@ struct BarCase {
   int screen_width;
   float match_width_or_height;  // 1 keeps the canvas at the screen's height
   bool with_controller;
-  // Expected: each half's size, the pause button's side and the left half's local x.
+  // Expected: each half's size, the pause button's side, the left half's local x and the
+  // width the three fill.
   Vec2 half;
   float pause_side;
   float left_x;
+  float bar_width;
 };
 
 class UpPartTest : public ::testing::TestWithParam<BarCase> {};
@@ -62,8 +64,7 @@ TEST_P(UpPartTest, HalvesAndSquarePauseButtonFillTheCanvasWidth) {
   EXPECT_EQ(right.transform().size(), left.transform().size());
   EXPECT_NEAR(pause.transform().width(), c.pause_side, 1e-3);
   EXPECT_NEAR(pause.transform().height(), c.pause_side, 1e-3);
-  EXPECT_NEAR(2 * left.transform().width() + pause.transform().width(), canvas.transform().width(),
-              1e-3);
+  EXPECT_NEAR(2 * left.transform().width() + pause.transform().width(), c.bar_width, 1e-3);
 
   const engine::Vec3 l = left.transform().localPosition();
   const engine::Vec3 r = right.transform().localPosition();
@@ -75,20 +76,21 @@ TEST_P(UpPartTest, HalvesAndSquarePauseButtonFillTheCanvasWidth) {
   EXPECT_EQ(r.z, 0.0f);
 }
 
-// A 1440-wide screen keeping the 1920 height has a 1440-unit canvas: the inset grows from 50 to
-// 1440 / 1080 x 50.
+// A 1440-wide screen keeping the 1920 height has a 1440-unit canvas, but the bar stops at 1200
+// units, centred: the inset grows from 50 to 1200 / 1080 x 50.
 INSTANTIATE_TEST_SUITE_P(
     UpPart, UpPartTest,
-    ::testing::Values(BarCase{"Reference", 1080, 0, true, {478.75f, 119.6875f}, 122.5f, -11.25f},
-                      BarCase{"Wide",
-                              1440,
-                              1,
-                              true,
-                              {636.25f, 159.0625f},
-                              167.5f,
-                              1440.0f / 1080.0f * 50.0f - 83.75f},
-                      BarCase{
-                          "NoController", 1080, 0, false, {478.75f, 119.6875f}, 122.5f, -11.25f}),
+    ::testing::Values(
+        BarCase{"Reference", 1080, 0, true, {478.75f, 119.6875f}, 122.5f, -11.25f, 1080},
+        BarCase{"Wide",
+                1440,
+                1,
+                true,
+                {531.25f, 132.8125f},
+                137.5f,
+                1200.0f / 1080.0f * 50.0f - 68.75f,
+                1200},
+        BarCase{"NoController", 1080, 0, false, {478.75f, 119.6875f}, 122.5f, -11.25f, 1080}),
     [](const ::testing::TestParamInfo<BarCase>& info) { return info.param.name; });
 
 }  // namespace

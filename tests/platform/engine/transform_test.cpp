@@ -102,6 +102,28 @@ TEST(TransformTest, CanvasScaleFactorFollowsTheScreenWidth) {
   EXPECT_FLOAT_EQ(c.scaleFactor(), 1.0f);
 }
 
+// An expanding canvas keeps the whole 1080 x 1920 reference on screen: it takes the smaller
+// of the two ratios, so a wide screen shows more at the sides and a tall one more above.
+TEST(TransformTest, AnExpandingCanvasHoldsTheWholeReferenceAtAnyShape) {
+  struct Case {
+    int width, height;
+    float scale;
+    Vec2 size;
+  };
+  for (const Case& c :
+       {Case{1920, 1080, 0.5625f, {3413.333f, 1920}},
+        Case{1536, 2048, 2048.0f / 1920.0f, {1440, 1920}}, Case{1080, 2520, 1.0f, {1080, 2520}}}) {
+    Harness h({.screenWidth = c.width, .screenHeight = c.height});
+    GameObject& canvas = h.CreateCanvas();
+    Canvas& fit = *canvas.GetComponent<Canvas>();
+    fit.expand = true;
+    fit.Fit(h.engine().screen());
+    EXPECT_NEAR(fit.scaleFactor(), c.scale, 1e-4) << c.width << "x" << c.height;
+    EXPECT_NEAR(canvas.transform().size().x, c.size.x, 0.01f) << c.width << "x" << c.height;
+    EXPECT_NEAR(canvas.transform().size().y, c.size.y, 0.01f) << c.width << "x" << c.height;
+  }
+}
+
 TEST(TransformTest, WorldPositionFollowsRotatedAndScaledParents) {
   Harness h;
   GameObject& parent = h.CreateObject("parent");

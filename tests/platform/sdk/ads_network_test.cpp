@@ -1,6 +1,7 @@
 // The house-ad network: initialisation, loads, the card on screen and its one screen slot.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "platform/engine/text_label.h"
 #include "platform/sdk/ads/ad_card.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/banner_view.h"
@@ -210,3 +212,41 @@ TEST_F(AdNetworkTest, AHandlerMayDestroyTheAdThatFires) {
 }
 
 }  // namespace
+
+// With its art the card has a real big button: it, the close button and the back key each
+// close the card once, and the card's words are drawn over the art, not inside it.
+TEST_F(AdNetworkTest, TheCardsBigButtonAndTheBackKeyCloseItLikeItsCloseButton) {
+  Ready();
+  auto art = std::make_shared<engine::Texture>(1, 1, engine::PixelFormat::kRgba32);
+  network->settings().cardSprite =
+      std::make_shared<engine::Sprite>(engine::Sprite{"card", {900, 1300}, art});
+  network->settings().cardText = "Try KIDS mode!";
+  struct Case {
+    const char* how;
+    std::function<void()> close;
+  };
+  const std::vector<Case> cases = {
+      {"big button", [&] { h.Tap(Centre(*h.scene().Find(ads::kCardButtonName))); }},
+      {"back key",
+       [&] {
+         h.PressKey(engine::Key::kBack);
+         h.Step();
+       }},
+      {"close button", [&] { h.Tap(Centre(*h.scene().Find(ads::kCloseButtonName))); }},
+  };
+  for (const Case& c : cases) {
+    auto ad = Loaded<ads::InterstitialAd>();
+    int closed = 0;
+    ad->OnAdClosed += [&] { ++closed; };
+    ASSERT_TRUE(ad->Show()) << c.how;
+    h.Step();
+    engine::GameObject* heading = h.scene().Find("heading");
+    ASSERT_NE(heading, nullptr) << c.how;
+    EXPECT_EQ(heading->GetComponent<engine::TextLabel>()->text, "Try KIDS mode!");
+    c.close();
+    h.Step();
+    EXPECT_EQ(closed, 1) << c.how;
+    EXPECT_EQ(CardsOnScreen(), 0u) << c.how;
+    EXPECT_FALSE(network->screenBusy()) << c.how;
+  }
+}

@@ -54,7 +54,12 @@ class GamesClientTest : public ::testing::Test {
   }
   std::string LineText(int n) {
     engine::GameObject* line = h.scene().Find("Line" + std::to_string(n));
-    return line != nullptr ? line->GetComponent<engine::TextLabel>()->text : "";
+    if (line == nullptr)
+      return "";
+    std::string text = line->FindChild("Text")->GetComponent<engine::TextLabel>()->text;
+    if (engine::GameObject* value = line->FindChild("Value"))
+      text += " | " + value->GetComponent<engine::TextLabel>()->text;
+    return text;
   }
   engine::Vec2 Where(const char* name) {
     return Overlay()->gameObject().FindChild(name)->transform().position().xy();
@@ -128,8 +133,8 @@ TEST_F(GamesClientTest, BoardScreenShowsTheTopTenWithRanksAndMarksTheBest) {
   EXPECT_EQ(h.scene().root(h.scene().rootCount() - 1), &root) << "drawn after everything";
   EXPECT_NE(root.GetComponent<engine::Canvas>(), nullptr);
   EXPECT_EQ(root.FindChild("Title")->GetComponent<engine::TextLabel>()->text, "Time Mode");
-  EXPECT_EQ(LineText(1), "1.  ana  120  < best");
-  EXPECT_EQ(LineText(10), "10.  ana  30");
+  EXPECT_EQ(LineText(1), "1.  ana | 120");
+  EXPECT_EQ(LineText(10), "10.  ana | 30");
   EXPECT_EQ(root.FindChild("Line11"), nullptr);
   EXPECT_EQ(root.FindChild("Footer")->GetComponent<engine::TextLabel>()->text, "Your best: 120");
   ASSERT_EQ(h.EventsNamed("leaderboard_shown").size(), 1u);
@@ -170,15 +175,15 @@ TEST_F(GamesClientTest, AllBoardsListShowsEachBestAndOpensABoard) {
   h.Step();
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_EQ(Overlay()->content().board, "");
-  EXPECT_EQ(LineText(1), "Time Mode:  -");
-  EXPECT_EQ(LineText(2), "Survival Mode:  450");
-  EXPECT_EQ(LineText(3), "Kids Mode:  -");
+  EXPECT_EQ(LineText(1), "Time Mode | -");
+  EXPECT_EQ(LineText(2), "Survival Mode | 450");
+  EXPECT_EQ(LineText(3), "Kids Mode | -");
 
   h.Tap(Where("Line2"));
   h.Step();
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_EQ(Overlay()->content().board, "board-surv");
-  EXPECT_EQ(LineText(1), "1.  ana  450  < best");
+  EXPECT_EQ(LineText(1), "1.  ana | 450");
   std::size_t overlays = 0;
   for (std::size_t i = 0; i < h.scene().rootCount(); ++i)
     overlays += h.scene().root(i)->name() == LeaderboardOverlay::kObjectName;

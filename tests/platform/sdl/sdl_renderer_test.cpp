@@ -151,6 +151,93 @@ TEST_F(SdlRendererTest, LabelPutsPixelsInsideItsRect) {
     ASSERT_EQ(v, 0);
 }
 
+// A line too wide for its 120 x 60 rect (at x 40..160) runs over only when told to; shrunk
+// it keeps to the rect at a smaller size, cut with an ellipsis it keeps its size.
+TEST_F(SdlRendererTest, ALabelTooWideShrinksOrEndsInAnEllipsisInsideItsRect) {
+  engine::GameObject& o = canvas->AddChild("label");
+  o.transform().SetAnchors({0, 0}, {0, 0});
+  o.transform().SetSizeDelta({120, 60});
+  o.transform().SetAnchoredPosition({100, 100});
+  auto& label = o.AddComponent<engine::TextLabel>();
+  label.text = "WWWWWWWWWWWW";
+  label.fontSize = 40;
+  struct Ink {
+    int left = 200, right = -1, bottom = 200, top = -1;
+  };
+  const auto ink = [&] {
+    h.Step();
+    engine::TextureRef picture = sdl->ReadPixels(0, 0, 200, 200);
+    Ink found;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (picture->pixels()[(static_cast<std::size_t>(y) * 200 + x) * 3] > 128) {
+          found = {std::min(found.left, x), std::max(found.right, x), std::min(found.bottom, y),
+                   std::max(found.top, y)};
+        }
+      }
+    }
+    return found;
+  };
+  const Ink over = ink();
+  EXPECT_LT(over.left, 40);
+  EXPECT_GT(over.right, 160);
+  label.overflow = engine::TextOverflow::kShrink;
+  const Ink shrunk = ink();
+  EXPECT_GE(shrunk.left, 40);
+  EXPECT_LE(shrunk.right, 160);
+  EXPECT_GT(shrunk.right - shrunk.left, 100) << "as wide as the rect allows";
+  label.overflow = engine::TextOverflow::kEllipsis;
+  const Ink cut = ink();
+  EXPECT_GE(cut.left, 40);
+  EXPECT_LE(cut.right, 160);
+  EXPECT_GT(cut.top - cut.bottom, shrunk.top - shrunk.bottom) << "the letters keep their size";
+}
+
+// An outline is a ring of its own colour around the letters, under them.
+TEST_F(SdlRendererTest, ALabelsOutlineRingsItsLetters) {
+  engine::GameObject& o = canvas->AddChild("label");
+  o.transform().SetSizeDelta({200, 200});
+  auto& label = o.AddComponent<engine::TextLabel>();
+  label.text = "I";
+  label.fontSize = 120;
+  label.color = {1, 0, 0, 1};
+  label.outlineColor = {0, 0, 1, 1};
+  label.outlineWidth = 8;
+  h.Step();
+  engine::TextureRef row = sdl->ReadPixels(0, 100, 200, 1);
+  int red = 0, blue = 0, first_red = -1, first_blue = -1;
+  for (int x = 0; x < 200; ++x) {
+    const std::uint8_t* p = row->pixels().data() + x * 3;
+    if (p[0] > 200 && p[2] < 50) {
+      ++red;
+      first_red = first_red < 0 ? x : first_red;
+    }
+    if (p[2] > 200 && p[0] < 50) {
+      ++blue;
+      first_blue = first_blue < 0 ? x : first_blue;
+    }
+  }
+  EXPECT_GT(red, 5);
+  EXPECT_GE(blue, 10) << "about 8 on each side";
+  EXPECT_LT(first_blue, first_red) << "the ring lies outside the letter";
+}
+
+// A covering image keeps its sprite's shape: a 2 : 1 picture (green, red, red, blue columns)
+// in a square rect shows only its red middle; stretched it shows all four.
+TEST_F(SdlRendererTest, ACoveringImageCutsTheOverhangInsteadOfStretching) {
+  auto texture = std::make_shared<engine::Texture>(4, 1, engine::PixelFormat::kRgba32);
+  const std::uint8_t columns[4][4] = {
+      {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}};
+  for (int x = 0; x < 4; ++x)
+    std::copy(columns[x], columns[x] + 4, texture->pixels().data() + x * 4);
+  engine::Image& image = Square("cover", {100, 100}, {160, 160}, {1, 1, 1, 1});
+  image.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"strip", {200, 100}, texture});
+  ExpectColor(At(30, 100), {0, 255, 0});
+  image.cover = true;
+  ExpectColor(At(30, 100), {255, 0, 0});
+  ExpectColor(At(170, 100), {255, 0, 0});
+}
+
 TEST(SdlRendererScaleTest, HalfScalePictureIsReadBackAtTheLogicalSize) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   auto context = sdl::SdlContext::Start(false, nullptr);
