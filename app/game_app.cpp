@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -306,9 +307,12 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     engine.SetRenderer(std::make_unique<engine::OnDemandRenderer>(std::move(headless)));
   }
 
-  // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvas scales
-  // with the screen width) times the target's pixels per screen pixel.
-  const float screen_pixels_per_unit = static_cast<float>(options.screen.width) / 1080.0f;
+  // Art is rasterised at the size it is drawn: screen pixels per canvas unit (the canvases
+  // expand: the smaller of the width and height ratios) times the target's pixels per screen
+  // pixel.
+  const float screen_pixels_per_unit =
+      std::min(static_cast<float>(options.screen.width) / 1080.0f,
+               static_cast<float>(options.screen.height) / 1920.0f);
   pixels_per_unit *= screen_pixels_per_unit;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(), in_cache("sounds"),
                                    in_cache("art-checked"));
