@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/usable_cores.h"
+
 namespace app {
 
 ArtPrefetch::ArtPrefetch(const SceneAssets& assets, int threads) {
@@ -21,7 +23,7 @@ ArtPrefetch::ArtPrefetch(const SceneAssets& assets, int threads) {
   }
   if (textures_.empty())
     return;
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = engine::UsableCores();
   const int count = threads > 0 ? threads : std::max(1, cores - 1);
   for (int i = 0; i < count; ++i)
     workers_.emplace_back([this] { Work(); });
