@@ -8,11 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "app/asset_library.h"
+#include "app/clip_cache.h"
+#include "app/sound_maker.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -86,7 +93,9 @@ ChildRun RunQuibzy(const std::vector<std::string>& args, const fs::path& home) {
 
 class Home {
  public:
-  Home() : path_(fs::temp_directory_path() / ("quibzy-bench-" + std::to_string(getpid()))) {
+  explicit Home(const std::string& name = "home")
+      : path_(fs::temp_directory_path() /
+              ("quibzy-bench-" + std::to_string(getpid()) + "-" + name)) {
     fs::create_directories(path_);
   }
   ~Home() {
@@ -105,34 +114,84 @@ class Home {
   fs::path path_;
 };
 
+// The rounds a benchmark takes to judge its targets; one in the test suite's brief smoke run.
+int Rounds(int judged) {
+  const char* smoke = std::getenv("QUIBZY_BENCH_SMOKE");
+  return smoke != nullptr && *smoke == '1' ? 1 : judged;
+}
+
 // Quits after the first frame.
 const std::vector<std::string> kFirstFrame = {"--headless", "--seed", "1", "--quit-after", "0.01"};
 
-// Start-up to the first frame, from an empty cache (every drawing checked, every sound
-// synthesised) or from what the previous start left there.
-void StartUp(benchmark::State& state, bool cold) {
-  Home home;
-  if (!cold)
-    RunQuibzy(kFirstFrame, home.path());
+// Runs a floor program (no arguments) on one core the way RunQuibzy runs the game.
+double RunFloor(const char* program) {
+  const int core = FirstAllowedCore();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Start-up to the first frame against its floors, in turn in every round so a drift of the
+// machine's speed meets all of them alike: the bare SDL start, a start of a program linking
+// every library the game links, the game from a warm cache (every clip made by an earlier
+// start, as a player's second start finds it) and from an empty one. Each ratio is the median
+// of the rounds' own ratios.
+void BM_StartUp(benchmark::State& state) {
+  Home warm_home;
+  Home cold_home("cold");
+  {
+    RunQuibzy(kFirstFrame, warm_home.path());
+    engine::Log log;
+    log.SetEcho(false);
+    app::SoundMaker(app::FindAssetsFolder(QUIBZY_BINARY) / "sound",
+                    app::ClipCache(warm_home.path() / "data" / "cache" / "sounds"), log, {})
+        .Wait();
+  }
+  std::vector<double> bare, floor, warm, cold, warm_ratio, cold_ratio;
   for (auto _ : state) {
-    if (cold)
-      home.ForgetCache();
-    const ChildRun run = RunQuibzy(kFirstFrame, home.path());
-    if (!run.ok) {
-      state.SkipWithError(("the game failed: " + run.log).c_str());
+    const double b = RunFloor(FLOOR_BARE_START);
+    const double f = RunFloor(FLOOR_START);
+    const ChildRun w = RunQuibzy(kFirstFrame, warm_home.path());
+    cold_home.ForgetCache();
+    const ChildRun c = RunQuibzy(kFirstFrame, cold_home.path());
+    if (b < 0 || f < 0 || !w.ok || !c.ok) {
+      state.SkipWithError(("a start failed: " + w.log + c.log).c_str());
       return;
     }
-    state.SetIterationTime(run.seconds);
+    bare.push_back(b);
+    floor.push_back(f);
+    warm.push_back(w.seconds);
+    cold.push_back(c.seconds);
+    warm_ratio.push_back(w.seconds / f);
+    cold_ratio.push_back(c.seconds / w.seconds);
+    state.SetIterationTime(w.seconds);
   }
+  state.counters["bare_sdl_ms"] = Median(bare) * 1000;
+  state.counters["floor_ms"] = Median(floor) * 1000;
+  state.counters["warm_ms"] = Median(warm) * 1000;
+  state.counters["cold_ms"] = Median(cold) * 1000;
+  state.counters["warm_over_floor"] = Median(warm_ratio);
+  state.counters["cold_over_warm"] = Median(cold_ratio);
 }
-void BM_StartUpCold(benchmark::State& state) {
-  StartUp(state, true);
-}
-void BM_StartUpWarm(benchmark::State& state) {
-  StartUp(state, false);
-}
-BENCHMARK(BM_StartUpCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpWarm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(Rounds(15))->Unit(benchmark::kMillisecond);
 
 // A timed game from its panel to past the result screen; the figure is the frame loop's own
 // time, which the program logs, so loading is left out.
