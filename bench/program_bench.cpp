@@ -123,8 +123,14 @@ int Rounds(int judged) {
 // Quits after the first frame.
 const std::vector<std::string> kFirstFrame = {"--headless", "--seed", "1", "--quit-after", "0.01"};
 
-// Runs a floor program (no arguments) on one core the way RunQuibzy runs the game.
-double RunFloor(const char* program) {
+// Runs a floor program on one core the way RunQuibzy runs the game: its wall time, and its
+// peak resident memory in `peak_megabytes` when asked.
+double RunFloor(const char* program, std::vector<std::string> args = {},
+                double* peak_megabytes = nullptr) {
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
   const int core = FirstAllowedCore();
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -133,14 +139,17 @@ double RunFloor(const char* program) {
     CPU_ZERO(&one);
     CPU_SET(core, &one);
     sched_setaffinity(0, sizeof one, &one);
-    execl(program, program, static_cast<char*>(nullptr));
+    execv(program, argv.data());
     _exit(127);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
     return -1;
   }
+  if (peak_megabytes != nullptr)
+    *peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -218,10 +227,20 @@ void BM_WholeTimedGame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeTimedGame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Makes every clip into the cache of `home`, as a player's earlier starts leave it.
+void FillClipCache(const Home& home) {
+  engine::Log log;
+  log.SetEcho(false);
+  app::SoundMaker(app::FindAssetsFolder(QUIBZY_BINARY) / "sound",
+                  app::ClipCache(home.path() / "data" / "cache" / "sounds"), log, {})
+      .Wait();
+}
+
 // Peak resident memory from start through a full round (menus, a timed game, the result screen)
-// with art for a 540 x 960 screen.
+// with art for a 540 x 960 screen, headless, from a warm cache.
 void BM_PeakMemoryFullRound(benchmark::State& state) {
   Home home;
+  FillClipCache(home);
   const std::vector<std::string> args = {"--headless", "--seed",       "7", "--screen", "540x960",
                                          "--autoplay", "--quit-after", "80"};
   double peak = 0.0;
@@ -237,6 +256,46 @@ void BM_PeakMemoryFullRound(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_PeakMemoryFullRound)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory in a window of the given width (portrait 9:16) through a timed round
+// played by the autoplay player, warm cache, against the window floor (SDL, its OpenGL renderer
+// and the mixer, drawing nothing) for as long. Needs a display: `make bench` runs under Xvfb.
+void BM_PeakMemoryWindow(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const int width = static_cast<int>(state.range(0));
+  const std::string size = std::to_string(width) + "x" + std::to_string(width * 16 / 9);
+  const std::string seconds = Rounds(2) == 1 ? "2" : "75";
+  Home home;
+  FillClipCache(home);
+  const std::vector<std::string> args = {
+      "--seed",     "7",       "--window",      size,           "--screen", "1080x1920",
+      "--autoplay", "--panel", "TimeModePanel", "--quit-after", seconds};
+  double game = 0.0;
+  double floor = 0.0;
+  for (auto _ : state) {
+    const ChildRun run = RunQuibzy(args, home.path());
+    const double f = RunFloor(
+        WINDOW_FLOOR, {std::to_string(width), std::to_string(width * 16 / 9), seconds}, &floor);
+    if (!run.ok || f < 0) {
+      state.SkipWithError(("the game or the floor failed: " + run.log).c_str());
+      return;
+    }
+    game = run.peakMegabytes;
+    state.SetIterationTime(run.seconds);
+  }
+  state.counters["peak_MB"] = game;
+  state.counters["floor_MB"] = floor;
+  state.counters["over_floor"] = game / floor;
+}
+BENCHMARK(BM_PeakMemoryWindow)
+    ->Arg(540)
+    ->Arg(1080)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
