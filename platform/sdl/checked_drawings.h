@@ -25,6 +25,8 @@ class CheckedDrawings {
   static std::uint64_t KeyOf(std::string_view svg_text);
   bool Contains(std::uint64_t key) const { return keys_.contains(key) || shipped_.contains(key); }
   void Add(std::uint64_t key);
+  // The keys of this player's own list.
+  std::size_t size() const { return keys_.size(); }
   // Writes the list if it grew; a failure is one warning and costs only the next start's speed.
   void Save(engine::Log& log);
 
