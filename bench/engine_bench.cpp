@@ -71,19 +71,33 @@ void BM_TweenAdvance(benchmark::State& state) {
   TweenLoad load(count);
   load.StartOurs();
   load.StartReference();
-  const int steps = std::max(1, 200000 / count);
+  const int steps = std::max(1, 2000000 / count);
   using Clock = std::chrono::steady_clock;
+  const auto timed = [steps](auto&& advance) {
+    const auto start = Clock::now();
+    for (int i = 0; i < steps; ++i)
+      advance();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
   std::vector<double> ratios;
+  bool ours_first = true;
   for (auto _ : state) {
-    const auto a = Clock::now();
-    for (int i = 0; i < steps; ++i)
-      load.h.tweens().Advance(1.0f / 60);
-    const auto b = Clock::now();
-    for (int i = 0; i < steps; ++i)
-      load.reference.Advance(1.0f / 60);
-    const auto c = Clock::now();
-    const double ours = std::chrono::duration<double>(b - a).count();
-    ratios.push_back(ours / std::chrono::duration<double>(c - b).count());
+    // In turn which goes first, so neither always finds the caches the other left.
+    double ours = 0;
+    double reference = 0;
+    const auto run_ours = [&] { ours = timed([&] { load.h.tweens().Advance(1.0f / 60); }); };
+    const auto run_reference = [&] {
+      reference = timed([&] { load.reference.Advance(1.0f / 60); });
+    };
+    if (ours_first) {
+      run_ours();
+      run_reference();
+    } else {
+      run_reference();
+      run_ours();
+    }
+    ours_first = !ours_first;
+    ratios.push_back(ours / reference);
     state.SetIterationTime(ours / steps);
   }
   // items per second: tweens advanced; its inverse is the cost of one tween.
@@ -96,7 +110,7 @@ BENCHMARK(BM_TweenAdvance)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
-    ->Iterations(Rounds(31))
+    ->Iterations(Rounds(21))
     ->Unit(benchmark::kMicrosecond);
 
 // Heap bytes each live tween holds, in the system under test and in the reference, counted by

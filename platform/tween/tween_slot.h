@@ -100,11 +100,11 @@ struct alignas(64) TweenSlot {
   bool TargetAlive() const { return !owner_life.expired(); }
   // Reads the start value (and, for a shake, lays out its path in `rare`).
   void ReadStart(TweenRare* rare);
-  // Writes the value at eased progress `eased`; a shake needs its rare record. Inline: every
-  // running tween does this each frame.
-  void Apply(float eased, TweenRare* rare) {
+  // Writes the value at eased progress `eased`; a shake reads its record in the rare pool.
+  // Inline: every running tween does this each frame.
+  void Apply(float eased, TweenRare* rare_pool) {
     if (property == Property::kShake) {
-      ApplyShake(eased, *rare);
+      ApplyShake(eased, rare_pool[rare]);
       return;
     }
     Channels value;
@@ -117,11 +117,13 @@ struct alignas(64) TweenSlot {
 
  private:
   void ApplyShake(float eased, TweenRare& rare);
+  // The target of a property the caller knows is a transform's.
+  engine::Transform* node() const { return static_cast<engine::Transform*>(target); }
   void Write(const Channels& value) {
     switch (property) {
       case Property::kPosition:
       case Property::kShake:
-        transform()->SetPosition({value[0], value[1], value[2]});
+        node()->SetPosition({value[0], value[1], value[2]});
         return;
       case Property::kPositionX:
       case Property::kPositionY:
@@ -129,19 +131,19 @@ struct alignas(64) TweenSlot {
         WriteCoordinate(value[0]);
         return;
       case Property::kLocalPosition:
-        transform()->SetLocalPosition({value[0], value[1], value[2]});
+        node()->SetLocalPosition({value[0], value[1], value[2]});
         return;
       case Property::kRotation:
-        transform()->SetLocalEulerAngles({value[0], value[1], value[2]});
+        node()->SetLocalEulerAngles({value[0], value[1], value[2]});
         return;
       case Property::kScale:
-        transform()->SetLocalScale({value[0], value[1], value[2]});
+        node()->SetLocalScale({value[0], value[1], value[2]});
         return;
       case Property::kAlpha:
-        fade_group()->alpha = value[0];
+        static_cast<engine::FadeGroup*>(target)->alpha = value[0];
         return;
       case Property::kColor:
-        graphic()->color = {value[0], value[1], value[2], value[3]};
+        static_cast<engine::Graphic*>(target)->color = {value[0], value[1], value[2], value[3]};
         return;
     }
   }

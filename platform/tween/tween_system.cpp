@@ -250,7 +250,7 @@ void TweenSystem::Step(Entry entry, double delta_seconds) {
   slot->elapsed += time;
   if (slot->elapsed < slot->finish) {
     const auto progress = static_cast<float>(slot->elapsed * slot->per_second);
-    slot->Apply(Evaluate(slot->ease, progress), RareOf(*slot));
+    slot->Apply(Evaluate(slot->ease, progress), rare_.data());
     return;
   }
   Complete(entry.slot);
@@ -279,16 +279,7 @@ void TweenSystem::Advance(float delta_seconds) {
   const double delta = std::max(0.0, double(delta_seconds));
   // Tweens made by callbacks are appended past `count` and first run next time.
   const std::size_t count = order_.size();
-  // How far ahead the records and targets of later tweens are fetched, so a pool bigger than
-  // the caches streams instead of waiting on each miss.
-  constexpr std::size_t kAhead = 6;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      const TweenSlot& later = slots_[order_[i + kAhead].slot];
-      __builtin_prefetch(&later);
-      __builtin_prefetch(reinterpret_cast<const char*>(&later) + 64);
-      __builtin_prefetch(later.target);
-    }
     const Entry entry = order_[i];
     TweenSlot& slot = slots_[entry.slot];
     if (!slot.alive || slot.generation != entry.generation)
@@ -300,7 +291,7 @@ void TweenSystem::Advance(float delta_seconds) {
       if (elapsed < slot.finish) {
         slot.elapsed = elapsed;
         slot.Apply(Evaluate(slot.ease, static_cast<float>(elapsed * slot.per_second)),
-                   RareOf(slot));
+                   rare_.data());
         continue;
       }
     }
