@@ -14,15 +14,17 @@
 namespace sdl {
 
 namespace {
+// Mono, as every sound of the game is: the mixer then plays each clip's own samples, with no
+// converted copy; SDL makes the device's format from the mix.
 bool OpenMixer() {
-  return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  return Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0;
 }
 
 int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// Clips this long (a second of stereo) are music: their chunk goes once nothing plays it.
+// Clips this long (two seconds) are music: their chunk goes once nothing plays it.
 constexpr std::size_t kLongClipSamples = 2 * 44100;
 }  // namespace
 
