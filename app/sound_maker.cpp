@@ -1,12 +1,13 @@
-// Scores parsed up front, clips made by workers taking the next job in order.
+// Scores parsed up front, clips made by workers taking the jobs asked for first, then the next
+// unasked one in order.
 #include "app/sound_maker.h"
 
 #include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -21,11 +22,39 @@ namespace {
 constexpr int kSampleRate = 44100;
 }  // namespace
 
+// A clip's state as the clip sees it: made yet, and how to ask for it.
+class SoundMaker::Making : public engine::ClipMaking {
+ public:
+  Making(std::shared_ptr<Queue> queue, std::size_t job) : queue_(std::move(queue)), job_(job) {}
+  bool made() const override { return made_.load(std::memory_order_acquire); }
+  void Request() const override {
+    if (made() || asked_.exchange(true))
+      return;
+    {
+      std::lock_guard lock(queue_->mutex);
+      queue_->asked.push_back(job_);
+    }
+    queue_->wake.notify_one();
+  }
+  void SetJob(std::size_t job) { job_ = job; }
+  void MarkMade() { made_.store(true, std::memory_order_release); }
+  // Whether this job is (or was) taken: the worker that takes it first makes it.
+  bool Take() { return !taken_.exchange(true); }
+
+ private:
+  std::shared_ptr<Queue> queue_;
+  std::size_t job_;
+  std::atomic<bool> made_{false};
+  mutable std::atomic<bool> asked_{false};
+  std::atomic<bool> taken_{false};
+};
+
 struct SoundMaker::Job {
   std::string text;
   synth::Score score;
+  bool onRequest = false;  // music not named first: made once asked for
   std::shared_ptr<engine::AudioClip> clip;
-  std::shared_ptr<std::atomic<bool>> made = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<Making> making;
 };
 
 SoundMaker::SoundMaker(const std::filesystem::path& folder, ClipCache cache, engine::Log& log,
@@ -60,25 +89,30 @@ SoundMaker::SoundMaker(const std::filesystem::path& folder, ClipCache cache, eng
                   e->message);
       continue;
     }
+    const std::string name = file.stem().string();
+    job->onRequest = job->score.loop && std::find(first.begin(), first.end(), name) == first.end();
+    job->making = std::make_shared<Making>(queue_, 0);
     job->clip = std::make_shared<engine::AudioClip>();
-    job->clip->name = file.stem().string();
+    job->clip->name = name;
     job->clip->sampleRate = kSampleRate;
     job->clip->channels = job->score.stereo ? 2 : 1;
     job->clip->madeFrames = std::get<std::int64_t>(frames);
-    job->clip->madeFlag = job->made;
+    job->clip->making = job->making;
     clips_.push_back(job->clip);
     jobs_.push_back(std::move(job));
   }
 
   const auto rank = [&first](const Job& job) {
     const auto at = std::find(first.begin(), first.end(), job.clip->name);
-    return at - first.begin();
+    return std::make_pair(at - first.begin(), job.onRequest);
   };
   std::stable_sort(jobs_.begin(), jobs_.end(), [&rank](const auto& a, const auto& b) {
     const auto ra = rank(*a);
     const auto rb = rank(*b);
     return ra != rb ? ra < rb : a->clip->madeFrames < b->clip->madeFrames;
   });
+  for (std::size_t i = 0; i < jobs_.size(); ++i)
+    jobs_[i]->making->SetJob(i);
   if (jobs_.empty())
     return;
   const int count = threads > 0 ? threads : std::min(engine::UsableCores(), 8);
@@ -88,13 +122,41 @@ SoundMaker::SoundMaker(const std::filesystem::path& folder, ClipCache cache, eng
 
 SoundMaker::~SoundMaker() {
   stop_ = true;
-  Wait();
-}
-
-void SoundMaker::Wait() {
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->stop = true;
+  }
+  queue_->wake.notify_all();
   for (std::thread& worker : workers_) {
     if (worker.joinable())
       worker.join();
+  }
+}
+
+void SoundMaker::Wait() {
+  for (const auto& job : jobs_)
+    job->making->Request();
+  std::unique_lock lock(queue_->mutex);
+  queue_->wake.wait(lock, [this] { return queue_->made == jobs_.size() || queue_->stop; });
+}
+
+std::optional<std::size_t> SoundMaker::Take() {
+  std::unique_lock lock(queue_->mutex);
+  for (;;) {
+    if (queue_->stop || queue_->made == jobs_.size())
+      return std::nullopt;
+    while (!queue_->asked.empty()) {
+      const std::size_t job = queue_->asked.front();
+      queue_->asked.pop_front();
+      if (jobs_[job]->making->Take())
+        return job;
+    }
+    while (queue_->next < jobs_.size() && !jobs_[queue_->next]->onRequest) {
+      const std::size_t job = queue_->next++;
+      if (jobs_[job]->making->Take())
+        return job;
+    }
+    queue_->wake.wait(lock);
   }
 }
 
@@ -102,8 +164,8 @@ void SoundMaker::Work() {
   // Idle priority: the game's own thread always goes first, also on a one-core machine.
   sched_param param{};
   pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-  for (std::size_t n = next_++; n < jobs_.size() && !stop_; n = next_++) {
-    Job& job = *jobs_[n];
+  while (const std::optional<std::size_t> taken = Take()) {
+    Job& job = *jobs_[*taken];
     engine::AudioClip& clip = *job.clip;
     if (std::optional<engine::AudioClip> cached = cache_.Find(clip.name, job.text);
         cached && cached->sampleRate == clip.sampleRate && cached->channels == clip.channels &&
@@ -123,8 +185,14 @@ void SoundMaker::Work() {
     // The text and the parsed score are of no more use once the samples exist.
     job.text = {};
     job.score = {};
-    job.made->store(true, std::memory_order_release);
-    if (++made_ == jobs_.size()) {
+    job.making->MarkMade();
+    std::size_t made = 0;
+    {
+      std::lock_guard lock(queue_->mutex);
+      made = ++queue_->made;
+    }
+    if (made == jobs_.size()) {
+      queue_->wake.notify_all();
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
       log_.Info("sound: " + std::to_string(jobs_.size()) + " clips made, the last " +

@@ -112,6 +112,7 @@ engine::AudioOutput::VoiceId SdlAudioOutput::Start(const engine::AudioClipRef& c
     return kNoVoice;
   if (clip->ready())
     return StartNow(clip, volume, loop);
+  clip->Request();
   if (!loop)
     return kNoVoice;
   std::erase_if(waiting_, [this](const Waiting& w) { return w.tried && !IsPlaying(w.started); });

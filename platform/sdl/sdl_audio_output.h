@@ -1,9 +1,9 @@
 // Sound through SDL_mixer: each voice is a mixer channel. Without a sound card the mixer is
 // opened on SDL's dummy driver, so the same code runs silently.
 //
-// A clip still being made when asked for: a looping one (music) waits and starts from its
-// beginning once made, its voice counting as playing meanwhile; any other (an effect, whose
-// moment would be gone) is skipped. No frame waits for a clip.
+// A clip still being made when asked for is requested; a looping one (music) waits and starts
+// from its beginning once made, its voice counting as playing meanwhile; any other (an effect,
+// whose moment would be gone) is skipped. No frame waits for a clip.
 #pragma once
 
 #include <map>

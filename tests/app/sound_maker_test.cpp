@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "platform/engine/log.h"
 #include "platform/synth/render.h"
@@ -58,6 +59,32 @@ TEST_F(SoundMakerTest, MakesEachClipInTheBackgroundThenReadsItFromTheCache) {
               std::string::npos);
   }
   EXPECT_FALSE(fs::is_empty(folder_ / "cache"));
+}
+
+// A looping piece not named first waits to be asked for; one named first does not.
+TEST_F(SoundMakerTest, MusicIsMadeOnceAskedForUnlessNamedFirst) {
+  const std::string tune =
+      "tempo 240\nloop\ninstrument lead\n  voice\n    wave sine\nsong a\npattern a\n"
+      "  lead C4 E4 G4 C5 C4 E4 G4 C5 C4 E4 G4 C5 C4 E4 G4 C5\n";
+  Write("tune.score", tune);
+  Write("other.score", tune);
+  app::SoundMaker maker(folder_ / "sound", app::ClipCache({}), log_, {"other"}, 1);
+  ASSERT_EQ(maker.clips().size(), 3u) << log_.CapturedLines().back().text;
+  const auto clip = [&maker](const std::string& name) {
+    for (const auto& c : maker.clips()) {
+      if (c->name == name)
+        return c;
+    }
+    return engine::AudioClipRef();
+  };
+  // The worker makes what is not waiting to be asked for, then sleeps.
+  while (!clip("beep")->ready() || !clip("other")->ready())
+    std::this_thread::yield();
+  EXPECT_FALSE(clip("tune")->ready());
+  clip("tune")->Request();
+  maker.Wait();
+  EXPECT_TRUE(clip("tune")->ready());
+  EXPECT_EQ(clip("tune")->samples, clip("other")->samples);
 }
 
 }  // namespace
