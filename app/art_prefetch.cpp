@@ -5,10 +5,21 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
+
+#include "platform/engine/usable_cores.h"
 
 namespace app {
 
-ArtPrefetch::ArtPrefetch(const SceneAssets& assets, int threads) {
+namespace {
+std::size_t Bytes(const engine::Texture& texture) {
+  return static_cast<std::size_t>(texture.width()) * texture.height() *
+         engine::Texture::bytesPerPixel(texture.format());
+}
+}  // namespace
+
+ArtPrefetch::ArtPrefetch(const SceneAssets& assets, int threads, std::size_t budget_bytes)
+    : budget_bytes_(budget_bytes) {
   // Backgrounds and menu pictures (the loose list) come before the ants.
   for (const engine::SpriteRef& sprite : assets.looseSprites) {
     if (sprite && sprite->texture && !sprite->texture->filled())
@@ -22,23 +33,37 @@ ArtPrefetch::ArtPrefetch(const SceneAssets& assets, int threads) {
   StartWorkers(threads);
 }
 
-ArtPrefetch::ArtPrefetch(std::vector<std::shared_ptr<const engine::Texture>> textures, int threads)
-    : textures_(std::move(textures)) {
+ArtPrefetch::ArtPrefetch(std::vector<std::shared_ptr<const engine::Texture>> textures, int threads,
+                         std::size_t budget_bytes)
+    : textures_(std::move(textures)), budget_bytes_(budget_bytes) {
   StartWorkers(threads);
 }
 
 void ArtPrefetch::StartWorkers(int threads) {
   if (textures_.empty())
     return;
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  std::stable_sort(textures_.begin(), textures_.end(),
+                   [](const auto& a, const auto& b) { return Bytes(*a) < Bytes(*b); });
+  const int cores = engine::UsableCores();
   const int count = threads > 0 ? threads : std::max(1, cores - 1);
   for (int i = 0; i < count; ++i)
     workers_.emplace_back([this] { Work(); });
 }
 
 ArtPrefetch::~ArtPrefetch() {
-  stop_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  stopping_.notify_all();
   Wait();
+}
+
+std::size_t ArtPrefetch::HeldBytes() const {
+  std::size_t held = 0;
+  for (const auto& texture : textures_)
+    held += texture->filled() ? Bytes(*texture) : 0;
+  return held;
 }
 
 void ArtPrefetch::Wait() {
@@ -52,8 +77,15 @@ void ArtPrefetch::Work() {
   // Idle priority: runs only on time the game leaves unused, also on a one-core machine.
   sched_param param{};
   pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-  for (std::size_t n = next_++; n < textures_.size() && !stop_; n = next_++)
-    textures_[n]->pixels();
+  for (std::size_t n = next_++; n < textures_.size() && !stop_; n = next_++) {
+    // Room is looked for again now and then: the renderer frees pictures as it draws them.
+    std::unique_lock lock(mutex_);
+    while (!stop_ && HeldBytes() > 0 && HeldBytes() + Bytes(*textures_[n]) > budget_bytes_)
+      stopping_.wait_for(lock, std::chrono::milliseconds(50));
+    lock.unlock();
+    if (!stop_)
+      textures_[n]->pixels();
+  }
 }
 
 }  // namespace app

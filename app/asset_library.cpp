@@ -1,20 +1,13 @@
-// Asset loading: art through the SVG pipeline, sounds through the synthesiser, both in parallel.
+// Asset loading: art through the SVG pipeline, sounds through the synthesiser in the background.
 #include "app/asset_library.h"
 
 #include "app/clip_cache.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
-#include <thread>
-#include <variant>
 
-#include "platform/engine/atomic_file.h"
 #include "platform/engine/log.h"
 #include "platform/sdl/art_loader.h"
-#include "platform/synth/limits.h"
-#include "platform/synth/render.h"
 
 namespace app {
 
@@ -24,60 +17,20 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder,
-                                             const ClipCache& cache, engine::Log& log) {
-  std::vector<std::filesystem::path> scores;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".score") {
-      scores.push_back(entry.path());
-    }
-  }
-  if (error)
-    log.Warning("sound: cannot read " + folder.string() + ": " + error.message());
-  std::sort(scores.begin(), scores.end());
+// The sounds the home screen plays, made before the others.
+const std::vector<std::string> kFirstSounds = {"menu-bg", "button"};
 
-  std::vector<engine::AudioClipRef> clips(scores.size());
-  // Failures are logged after the workers finish, in file order, so every run logs alike.
-  std::vector<std::string> failures(scores.size());
-  const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 8));
-  std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back([&, w] {
-      for (std::size_t i = w; i < scores.size(); i += workers) {
-        std::string read_error;
-        const std::optional<std::string> text =
-            engine::ReadWholeFile(scores[i], synth::limits::kMaxTextBytes, &read_error);
-        if (!text) {
-          failures[i] = "sound: " + read_error;
-          continue;
-        }
-        const std::string name = scores[i].stem().string();
-        const std::string& score = *text;
-        if (std::optional<engine::AudioClip> cached = cache.Find(name, score)) {
-          clips[i] = std::make_shared<engine::AudioClip>(std::move(*cached));
-          continue;
-        }
-        auto rendered = synth::RenderScore(score, name);
-        if (auto* clip = std::get_if<engine::AudioClip>(&rendered)) {
-          cache.Store(name, score, *clip);
-          clips[i] = std::make_shared<engine::AudioClip>(std::move(*clip));
-        } else {
-          const auto& e = std::get<synth::ScoreError>(rendered);
-          failures[i] = "sound: " + scores[i].filename().string() + " line " +
-                        std::to_string(e.line) + ": " + e.message;
-        }
-      }
-    });
-  }
-  for (std::thread& t : threads)
-    t.join();
-  for (const std::string& failure : failures) {
-    if (!failure.empty())
-      log.Warning(failure);
-  }
-  std::erase(clips, nullptr);
-  return clips;
+// The drawings the build checked, installed beside the art; a developer build's own list is in
+// its build tree. Keys are hashes of the drawings, so a list that does not match the art only
+// leaves the changed drawings to be checked.
+std::filesystem::path ShippedArtList(const std::filesystem::path& folder) {
+  const std::filesystem::path installed = folder / "art" / "checked-drawings";
+#ifdef QUIBZY_BUILT_ART_LIST
+  std::error_code ignored;
+  if (!std::filesystem::exists(installed, ignored))
+    return QUIBZY_BUILT_ART_LIST;
+#endif
+  return installed;
 }
 
 }  // namespace
@@ -105,23 +58,20 @@ LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_un
                         engine::Log& log, const std::filesystem::path& sound_cache,
                         const std::filesystem::path& checked_art) {
   LoadedAssets out;
-  // The sounds render while the art rasterises: the two share nothing.
-  auto sounds = std::async(std::launch::async, [&folder, &log, &sound_cache] {
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<engine::AudioClipRef> clips =
-        LoadSounds(folder / "sound", ClipCache(sound_cache), log);
-    return std::make_pair(std::move(clips), SecondsSince(start));
-  });
-  const auto start = std::chrono::steady_clock::now();
+  // The clips are made on idle threads from here on, while the art loads and the game runs.
+  auto start = std::chrono::steady_clock::now();
+  out.sounds =
+      std::make_unique<SoundMaker>(folder / "sound", ClipCache(sound_cache), log, kFirstSounds);
+  out.scene.clips = out.sounds->clips();
+  out.soundSeconds = SecondsSince(start);
+  start = std::chrono::steady_clock::now();
   sdl::LoadedArt art =
-      sdl::LoadArt(folder / "art" / "manifest.json", pixels_per_unit, log, 0, checked_art);
+      sdl::LoadArt(folder / "art" / "manifest.json", pixels_per_unit, log, 0, checked_art,
+                   checked_art.empty() ? std::filesystem::path() : ShippedArtList(folder));
   out.artSeconds = SecondsSince(start);
   out.scene.antAtlas = std::make_shared<engine::SpriteAtlas>(std::move(art.ants));
   out.scene.looseSprites = std::move(art.loose);
   out.drawings = std::move(art.drawings);
-  auto [clips, seconds] = sounds.get();
-  out.scene.clips = std::move(clips);
-  out.soundSeconds = seconds;
   return out;
 }
 

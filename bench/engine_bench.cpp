@@ -2,32 +2,138 @@
 // resuming many waiting routines.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/reference_tween.h"
 #include "platform/testing/harness.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
 
+// The rounds a benchmark takes to judge its targets; one in the test suite's brief smoke run.
+int Rounds(int judged) {
+  const char* smoke = std::getenv("QUIBZY_BENCH_SMOKE");
+  return smoke != nullptr && *smoke == '1' ? 1 : judged;
+}
+
+// Nodes for tweens, three tweens each (position, rotation, scale), made in the system under
+// test or in the reference; both long enough to outlast the measurement.
+struct TweenLoad {
+  explicit TweenLoad(int count) : count(count) {
+    for (int i = 0; i < count / 3; ++i)
+      nodes.push_back(&h.CreateObject("node"));
+    h.Start();
+  }
+  void StartOurs() {
+    h.tweens().SetCapacity(count, 0);
+    for (engine::GameObject* node : nodes) {
+      h.tweens().Move(node->transform(), {500, 500, 0}, 1e6f);
+      h.tweens().Rotate(node->transform(), {0, 0, 350}, 1e6f);
+      h.tweens().Scale(node->transform(), {2, 2, 2}, 1e6f);
+    }
+    h.tweens().Advance(1.0f / 60);
+  }
+  void StartReference() {
+    for (engine::GameObject* node : nodes) {
+      engine::Transform* t = &node->transform();
+      reference.Add({0, 0, 0}, {500, 500, 0}, 1e6f).OnStep([t](const auto& v) {
+        t->SetPosition({v[0], v[1], v[2]});
+      });
+      reference.Add({0, 0, 0}, {0, 0, 350}, 1e6f).OnStep([t](const auto& v) {
+        t->SetLocalEulerAngles({v[0], v[1], v[2]});
+      });
+      reference.Add({1, 1, 1}, {2, 2, 2}, 1e6f).OnStep([t](const auto& v) {
+        t->SetLocalScale({v[0], v[1], v[2]});
+      });
+    }
+  }
+  int count;
+  engine::testing::Harness h;
+  std::vector<engine::GameObject*> nodes;
+  bench::ReferenceTweens reference;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The game's tweens against the reference, advanced in turn in every round (so a drift of the
+// machine meets both alike); the figure is ours per tween, the counter the median of the
+// rounds' ratios.
 void BM_TweenAdvance(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  engine::testing::Harness h;
-  h.tweens().SetCapacity(count, 0);
-  std::vector<engine::GameObject*> nodes;
-  for (int i = 0; i < count / 3; ++i)
-    nodes.push_back(&h.CreateObject("node"));
-  h.Start();
-  // Position, rotation and fade tweens long enough to outlast the measurement.
-  for (engine::GameObject* node : nodes) {
-    h.tweens().Move(node->transform(), {500, 500, 0}, 1e6f);
-    h.tweens().Rotate(node->transform(), {0, 0, 350}, 1e6f);
-    h.tweens().Scale(node->transform(), {2, 2, 2}, 1e6f);
+  TweenLoad load(count);
+  load.StartOurs();
+  load.StartReference();
+  const int steps = std::max(1, 2000000 / count);
+  using Clock = std::chrono::steady_clock;
+  const auto timed = [steps](auto&& advance) {
+    const auto start = Clock::now();
+    for (int i = 0; i < steps; ++i)
+      advance();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::vector<double> ratios;
+  bool ours_first = true;
+  for (auto _ : state) {
+    // In turn which goes first, so neither always finds the caches the other left.
+    double ours = 0;
+    double reference = 0;
+    const auto run_ours = [&] { ours = timed([&] { load.h.tweens().Advance(1.0f / 60); }); };
+    const auto run_reference = [&] {
+      reference = timed([&] { load.reference.Advance(1.0f / 60); });
+    };
+    if (ours_first) {
+      run_ours();
+      run_reference();
+    } else {
+      run_reference();
+      run_ours();
+    }
+    ours_first = !ours_first;
+    ratios.push_back(ours / reference);
+    state.SetIterationTime(ours / steps);
   }
-  h.tweens().Advance(1.0f / 60);
-  for (auto _ : state)
-    h.tweens().Advance(1.0f / 60);
   // items per second: tweens advanced; its inverse is the cost of one tween.
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(h.tweens().ActiveCount()));
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(load.h.tweens().ActiveCount()));
+  state.counters["over_reference"] = Median(ratios);
 }
-BENCHMARK(BM_TweenAdvance)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenAdvance)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(Rounds(21))
+    ->Unit(benchmark::kMicrosecond);
+
+// Heap bytes each live tween holds, in the system under test and in the reference, counted by
+// the allocator from before the tweens were made to after.
+void BM_TweenMemory(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  double ours = 0;
+  double reference = 0;
+  for (auto _ : state) {
+    TweenLoad load(count);
+    const std::size_t before = mallinfo2().uordblks;
+    load.StartOurs();
+    const std::size_t middle = mallinfo2().uordblks;
+    load.StartReference();
+    const std::size_t after = mallinfo2().uordblks;
+    ours = static_cast<double>(middle - before) / static_cast<double>(count / 3 * 3);
+    reference = static_cast<double>(after - middle) / static_cast<double>(count / 3 * 3);
+  }
+  state.counters["bytes_per_tween"] = ours;
+  state.counters["reference_bytes_per_tween"] = reference;
+  state.counters["over_reference"] = ours / reference;
+}
+BENCHMARK(BM_TweenMemory)->Arg(10000)->Iterations(1);
 
 // Starting tweens (with a completion callback) and letting them finish, once the pool has grown.
 void BM_TweenStartAllocations(benchmark::State& state) {

@@ -8,11 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "app/asset_library.h"
+#include "app/clip_cache.h"
+#include "app/sound_maker.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -86,7 +93,9 @@ ChildRun RunQuibzy(const std::vector<std::string>& args, const fs::path& home) {
 
 class Home {
  public:
-  Home() : path_(fs::temp_directory_path() / ("quibzy-bench-" + std::to_string(getpid()))) {
+  explicit Home(const std::string& name = "home")
+      : path_(fs::temp_directory_path() /
+              ("quibzy-bench-" + std::to_string(getpid()) + "-" + name)) {
     fs::create_directories(path_);
   }
   ~Home() {
@@ -105,34 +114,93 @@ class Home {
   fs::path path_;
 };
 
+// The rounds a benchmark takes to judge its targets; one in the test suite's brief smoke run.
+int Rounds(int judged) {
+  const char* smoke = std::getenv("QUIBZY_BENCH_SMOKE");
+  return smoke != nullptr && *smoke == '1' ? 1 : judged;
+}
+
 // Quits after the first frame.
 const std::vector<std::string> kFirstFrame = {"--headless", "--seed", "1", "--quit-after", "0.01"};
 
-// Start-up to the first frame, from an empty cache (every drawing checked, every sound
-// synthesised) or from what the previous start left there.
-void StartUp(benchmark::State& state, bool cold) {
-  Home home;
-  if (!cold)
-    RunQuibzy(kFirstFrame, home.path());
+// Runs a floor program on one core the way RunQuibzy runs the game: its wall time, and its
+// peak resident memory in `peak_megabytes` when asked.
+double RunFloor(const char* program, std::vector<std::string> args = {},
+                double* peak_megabytes = nullptr) {
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int core = FirstAllowedCore();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  if (peak_megabytes != nullptr)
+    *peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Start-up to the first frame against its floors, in turn in every round so a drift of the
+// machine's speed meets all of them alike: the bare SDL start, a start of a program linking
+// every library the game links, the game from a warm cache (every clip made by an earlier
+// start, as a player's second start finds it) and from an empty one. Each ratio is the median
+// of the rounds' own ratios.
+void BM_StartUp(benchmark::State& state) {
+  Home warm_home;
+  Home cold_home("cold");
+  {
+    RunQuibzy(kFirstFrame, warm_home.path());
+    engine::Log log;
+    log.SetEcho(false);
+    app::SoundMaker(app::FindAssetsFolder(QUIBZY_BINARY) / "sound",
+                    app::ClipCache(warm_home.path() / "data" / "cache" / "sounds"), log, {})
+        .Wait();
+  }
+  std::vector<double> bare, floor, warm, cold, warm_ratio, cold_ratio;
   for (auto _ : state) {
-    if (cold)
-      home.ForgetCache();
-    const ChildRun run = RunQuibzy(kFirstFrame, home.path());
-    if (!run.ok) {
-      state.SkipWithError(("the game failed: " + run.log).c_str());
+    const double b = RunFloor(FLOOR_BARE_START);
+    const double f = RunFloor(FLOOR_START);
+    const ChildRun w = RunQuibzy(kFirstFrame, warm_home.path());
+    cold_home.ForgetCache();
+    const ChildRun c = RunQuibzy(kFirstFrame, cold_home.path());
+    if (b < 0 || f < 0 || !w.ok || !c.ok) {
+      state.SkipWithError(("a start failed: " + w.log + c.log).c_str());
       return;
     }
-    state.SetIterationTime(run.seconds);
+    bare.push_back(b);
+    floor.push_back(f);
+    warm.push_back(w.seconds);
+    cold.push_back(c.seconds);
+    warm_ratio.push_back(w.seconds / f);
+    cold_ratio.push_back(c.seconds / w.seconds);
+    state.SetIterationTime(w.seconds);
   }
+  state.counters["bare_sdl_ms"] = Median(bare) * 1000;
+  state.counters["floor_ms"] = Median(floor) * 1000;
+  state.counters["warm_ms"] = Median(warm) * 1000;
+  state.counters["cold_ms"] = Median(cold) * 1000;
+  state.counters["warm_over_floor"] = Median(warm_ratio);
+  state.counters["cold_over_warm"] = Median(cold_ratio);
 }
-void BM_StartUpCold(benchmark::State& state) {
-  StartUp(state, true);
-}
-void BM_StartUpWarm(benchmark::State& state) {
-  StartUp(state, false);
-}
-BENCHMARK(BM_StartUpCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpWarm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(Rounds(15))->Unit(benchmark::kMillisecond);
 
 // A timed game from its panel to past the result screen; the figure is the frame loop's own
 // time, which the program logs, so loading is left out.
@@ -159,10 +227,20 @@ void BM_WholeTimedGame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeTimedGame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Makes every clip into the cache of `home`, as a player's earlier starts leave it.
+void FillClipCache(const Home& home) {
+  engine::Log log;
+  log.SetEcho(false);
+  app::SoundMaker(app::FindAssetsFolder(QUIBZY_BINARY) / "sound",
+                  app::ClipCache(home.path() / "data" / "cache" / "sounds"), log, {})
+      .Wait();
+}
+
 // Peak resident memory from start through a full round (menus, a timed game, the result screen)
-// with art for a 540 x 960 screen.
+// with art for a 540 x 960 screen, headless, from a warm cache.
 void BM_PeakMemoryFullRound(benchmark::State& state) {
   Home home;
+  FillClipCache(home);
   const std::vector<std::string> args = {"--headless", "--seed",       "7", "--screen", "540x960",
                                          "--autoplay", "--quit-after", "80"};
   double peak = 0.0;
@@ -178,6 +256,46 @@ void BM_PeakMemoryFullRound(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_PeakMemoryFullRound)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory in a window of the given width (portrait 9:16) through a timed round
+// played by the autoplay player, warm cache, against the window floor (SDL, its OpenGL renderer
+// and the mixer, drawing nothing) for as long. Needs a display: `make bench` runs under Xvfb.
+void BM_PeakMemoryWindow(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const int width = static_cast<int>(state.range(0));
+  const std::string size = std::to_string(width) + "x" + std::to_string(width * 16 / 9);
+  const std::string seconds = Rounds(2) == 1 ? "2" : "75";
+  Home home;
+  FillClipCache(home);
+  const std::vector<std::string> args = {
+      "--seed",     "7",       "--window",      size,           "--screen", "1080x1920",
+      "--autoplay", "--panel", "TimeModePanel", "--quit-after", seconds};
+  double game = 0.0;
+  double floor = 0.0;
+  for (auto _ : state) {
+    const ChildRun run = RunQuibzy(args, home.path());
+    const double f = RunFloor(
+        WINDOW_FLOOR, {std::to_string(width), std::to_string(width * 16 / 9), seconds}, &floor);
+    if (!run.ok || f < 0) {
+      state.SkipWithError(("the game or the floor failed: " + run.log).c_str());
+      return;
+    }
+    game = run.peakMegabytes;
+    state.SetIterationTime(run.seconds);
+  }
+  state.counters["peak_MB"] = game;
+  state.counters["floor_MB"] = floor;
+  state.counters["over_floor"] = game / floor;
+}
+BENCHMARK(BM_PeakMemoryWindow)
+    ->Arg(540)
+    ->Arg(1080)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

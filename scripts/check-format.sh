@@ -3,6 +3,6 @@
 # files; `clang-format -i FILE` fixes one.
 set -euo pipefail
 clang_format=${1:-clang-format}
-mapfile -t sources < <(find app bench game platform tests -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t sources < <(find app bench game platform tests tools -name '*.cpp' -o -name '*.h' | sort)
 "$clang_format" --dry-run --Werror "${sources[@]}"
 echo "${#sources[@]} sources formatted"

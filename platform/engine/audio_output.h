@@ -1,6 +1,7 @@
 // The sound device as the engine sees it: voices that play a clip once or in a loop. The
 // headless twin plays nothing but keeps time with the game clock, so "is it still playing?"
-// has the same answer with or without a sound card.
+// has the same answer with or without a sound card, and whether a clip is made yet (its length
+// is known from the start).
 #pragma once
 
 #include <string>
@@ -25,6 +26,9 @@ class AudioOutput {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Which implementation this is, for the start-up report.
   virtual std::string description() const = 0;
+  // Once a frame, on the main thread: an output that waits for clips still being made starts
+  // them here.
+  virtual void Advance() {}
 };
 
 class NullAudioOutput : public AudioOutput {

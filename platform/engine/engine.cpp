@@ -79,6 +79,7 @@ void Engine::Frame(double measured_seconds) {
   if (screen_.version() != fitted_screen_version_)
     FitCanvases();
   main_thread_.Drain();
+  audio_->Advance();
   // 2. First frames.
   scene_->RunPendingFirstFrames();
   // 3. Input: pointers routed, keys latched for this frame.

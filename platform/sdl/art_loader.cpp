@@ -19,6 +19,7 @@
 #include <thread>
 #include <variant>
 
+#include "platform/engine/usable_cores.h"
 #include "platform/sdl/art_manifest.h"
 #include "platform/sdl/checked_drawings.h"
 #include "platform/sdl/svg_rasterizer.h"
@@ -103,7 +104,7 @@ std::vector<Result> RasterizeAll(const std::vector<Job>& jobs, int threads) {
 }
 
 int ThreadCount(int requested, std::size_t jobs) {
-  int count = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+  int count = requested > 0 ? requested : engine::UsableCores();
   count = std::max(count, 1);
   return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), jobs));
 }
@@ -180,7 +181,7 @@ std::string Formatted(double value) {
 }  // namespace
 
 LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::Log& log,
-                  int threads, const fs::path& checked_list) {
+                  int threads, const fs::path& checked_list, const fs::path& shipped_list) {
   LoadedArt art;
   if (!std::isfinite(pixels_per_unit) || pixels_per_unit <= 0) {
     log.Warning("art: pixels per unit must be above 0, not " + Formatted(pixels_per_unit) +
@@ -243,7 +244,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
   // of the cost, so this finds the same faults for a fraction of the time and memory).
   // Without a list everything is rasterised now at full size.
   const bool defer = !checked_list.empty();
-  CheckedDrawings checked(checked_list);
+  CheckedDrawings checked(checked_list, shipped_list);
   std::vector<std::uint64_t> keys(jobs.size());
   // For each job rasterised now, where its result lands; the others wait to be drawn.
   std::vector<std::optional<std::size_t>> checked_at(jobs.size());

@@ -35,10 +35,11 @@ struct LoadedArt {
 // loaded gets one "art: " warning naming it and why, and is left out; the rest still load.
 // With a `checked_list` file (see CheckedDrawings), drawings that rasterised well in an earlier
 // start are not rasterised now but when their pixels are first read (the log must outlive
-// that), and the list learns the drawings rasterised now.
+// that), and the list learns the drawings rasterised now. The drawings of a `shipped_list`
+// (made by the build for the shipped art) count as checked as well.
 LoadedArt LoadArt(const std::filesystem::path& manifest_file, float pixels_per_unit,
-                  engine::Log& log, int threads = 0,
-                  const std::filesystem::path& checked_list = {});
+                  engine::Log& log, int threads = 0, const std::filesystem::path& checked_list = {},
+                  const std::filesystem::path& shipped_list = {});
 
 // The sprite's drawing at `pixels_per_unit`, rasterised when its pixels are first read; none
 // when that size is beyond what the rasteriser makes. A failure then leaves

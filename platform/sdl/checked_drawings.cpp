@@ -13,30 +13,35 @@ namespace sdl {
 namespace {
 
 constexpr std::string_view kHeader = "quibzy-art-checked 1";
-// Changes whenever the rasteriser could judge a drawing differently, so old lists are dropped.
 // A line per drawing of ours: far less than this.
 constexpr std::size_t kMaxFileBytes = 1u << 20;
+// Changes whenever the rasteriser could judge a drawing differently, so old lists are dropped.
 constexpr std::string_view kRasteriserVersion = "rsvg-straight-alpha-1\n";
 
-}  // namespace
-
-CheckedDrawings::CheckedDrawings(std::filesystem::path file) : file_(std::move(file)) {
-  if (file_.empty())
-    return;
-  const std::optional<std::string> text = engine::ReadWholeFile(file_, kMaxFileBytes);
+std::set<std::uint64_t> ReadKeys(const std::filesystem::path& file) {
+  std::set<std::uint64_t> keys;
+  if (file.empty())
+    return keys;
+  const std::optional<std::string> text = engine::ReadWholeFile(file, kMaxFileBytes);
   if (!text)
-    return;
+    return keys;
   std::istringstream in(*text);
   std::string line;
   if (!std::getline(in, line) || line != kHeader)
-    return;
+    return keys;
   while (std::getline(in, line)) {
     unsigned long long key = 0;
     char extra = 0;
     if (line.size() == 16 && std::sscanf(line.c_str(), "%16llx%c", &key, &extra) == 1)
-      keys_.insert(key);
+      keys.insert(key);
   }
+  return keys;
 }
+
+}  // namespace
+
+CheckedDrawings::CheckedDrawings(std::filesystem::path file, const std::filesystem::path& shipped)
+    : file_(std::move(file)), keys_(ReadKeys(file_)), shipped_(ReadKeys(shipped)) {}
 
 std::uint64_t CheckedDrawings::KeyOf(std::string_view svg_text) {
   return engine::StableHash(svg_text, engine::StableHash(kRasteriserVersion));

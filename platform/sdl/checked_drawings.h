@@ -17,18 +17,23 @@ namespace sdl {
 class CheckedDrawings {
  public:
   // Reads the list; a missing or damaged file is an empty list. An empty path keeps no list.
-  explicit CheckedDrawings(std::filesystem::path file);
+  // The keys of `shipped` (the list the build made for the shipped art) count as checked too
+  // but are never written to `file`.
+  explicit CheckedDrawings(std::filesystem::path file, const std::filesystem::path& shipped = {});
 
   // The key of a drawing: its exact SVG text (templates filled in).
   static std::uint64_t KeyOf(std::string_view svg_text);
-  bool Contains(std::uint64_t key) const { return keys_.contains(key); }
+  bool Contains(std::uint64_t key) const { return keys_.contains(key) || shipped_.contains(key); }
   void Add(std::uint64_t key);
+  // The keys of this player's own list.
+  std::size_t size() const { return keys_.size(); }
   // Writes the list if it grew; a failure is one warning and costs only the next start's speed.
   void Save(engine::Log& log);
 
  private:
   std::filesystem::path file_;
   std::set<std::uint64_t> keys_;
+  std::set<std::uint64_t> shipped_;
   bool changed_ = false;
 };
 

@@ -35,4 +35,13 @@ inline bool OutsideTarget(const SDL_Vertex (&quad)[4], SDL_FPoint size) {
          all([&size](SDL_FPoint p) { return p.y > size.y; });
 }
 
+// Whether an upright quad covers every pixel of a target `size` pixels large.
+inline bool CoversTarget(const SDL_Vertex (&quad)[4], SDL_FPoint size) {
+  const SDL_FPoint top_left = quad[0].position;
+  const SDL_FPoint bottom_right = quad[2].position;
+  return quad[1].position.y == top_left.y && quad[3].position.x == top_left.x &&
+         quad[1].position.x == bottom_right.x && quad[3].position.y == bottom_right.y &&
+         top_left.x <= 0 && top_left.y <= 0 && bottom_right.x >= size.x && bottom_right.y >= size.y;
+}
+
 }  // namespace sdl

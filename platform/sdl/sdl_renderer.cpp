@@ -132,15 +132,23 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
 
 void SdlRenderer::Render(const engine::Scene& scene) {
   FitToOutput();
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  clear_pending_ = true;
   for (std::size_t i = 0; i < scene.rootCount(); ++i)
     DrawNode(*scene.root(i), 1.0f);
+  ClearIfPending();
   FlushBatch();
   text_.EndFrame();
   if (++frames_ % 300 == 0) {
     std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
   }
+}
+
+void SdlRenderer::ClearIfPending() {
+  if (!clear_pending_)
+    return;
+  clear_pending_ = false;
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
 }
 
 void SdlRenderer::Present() {
@@ -197,6 +205,9 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
     }
     opaque = cached->opaque && color.a == 255;
   }
+  if (clear_pending_ && opaque && CoversTarget(quad, output_))
+    clear_pending_ = false;
+  ClearIfPending();
   // Quads in a row that share a texture go to SDL as one call: a confetti burst or a crowd of
   // ants is then a handful of draw calls instead of thousands.
   if (!batch_vertices_.empty() && (texture != batch_texture_ || opaque != batch_opaque_))

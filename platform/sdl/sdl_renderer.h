@@ -79,6 +79,7 @@ class SdlRenderer : public engine::Renderer {
                 SDL_Color color);
   // Hands the quads queued so far to SDL.
   void FlushBatch();
+  void ClearIfPending();
 
   RendererHandle renderer_;
   SurfaceHandle surface_;  // the headless renderer's target
@@ -90,6 +91,9 @@ class SdlRenderer : public engine::Renderer {
   std::vector<int> batch_indices_;
   SDL_Texture* batch_texture_ = nullptr;
   bool batch_opaque_ = false;
+  // The frame's clear waits for its first quad: one that is opaque and covers the whole target
+  // (a full-screen background) makes it needless.
+  bool clear_pending_ = false;
   long long frames_ = 0;
   float scale_ = 1.0f;
   float left_ = 0.0f;

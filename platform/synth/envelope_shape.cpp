@@ -16,11 +16,18 @@ std::int64_t Samples(double seconds, double minimum, int sample_rate) {
   return std::max<std::int64_t>(1, std::llround(std::max(seconds, minimum) * sample_rate));
 }
 
-// 1 at u = 0 falling to exactly 0 at u = 1.
-double Fall(double u) {
-  static const double kFloor = std::exp(-kSteepness);
-  return (std::exp(-kSteepness * u) - kFloor) / (1 - kFloor);
+const double kFloor = std::exp(-kSteepness);
+
+// 1 at u = 0 falling to exactly 0 at u = 1, from its exponential part e^(-kSteepness·u).
+double FallFrom(double curve) {
+  return (curve - kFloor) / (1 - kFloor);
 }
+double Fall(double u) {
+  return FallFrom(std::exp(-kSteepness * u));
+}
+
+// The walker's curve is computed exactly every this many samples.
+constexpr std::int64_t kAnchor = 4096;
 
 }  // namespace
 
@@ -51,6 +58,34 @@ double EnvelopeShape::LevelAt(std::int64_t n) const {
   if (n < hold_)
     return HeldLevel(n);
   return release_from_ * Fall(static_cast<double>(n - hold_) / static_cast<double>(release_));
+}
+
+double EnvelopeShape::Walker::Falling(int stage, std::int64_t i, std::int64_t samples) {
+  if (stage != stage_ || i % kAnchor == 0) {
+    if (stage != stage_)
+      ratio_ = std::exp(-kSteepness / static_cast<double>(samples));
+    stage_ = stage;
+    curve_ = std::exp(-kSteepness * static_cast<double>(i) / static_cast<double>(samples));
+  } else {
+    curve_ *= ratio_;
+  }
+  return FallFrom(curve_);
+}
+
+double EnvelopeShape::Walker::Next() {
+  const EnvelopeShape& e = shape_;
+  const std::int64_t n = n_++;
+  if (n < 0 || n >= e.length_)
+    return 0;
+  if (n < e.hold_) {
+    if (n < e.attack_)
+      return static_cast<double>(n) / static_cast<double>(e.attack_);
+    const std::int64_t into_decay = n - e.attack_;
+    if (into_decay < e.decay_)
+      return e.sustain_ + (1 - e.sustain_) * Falling(1, into_decay, e.decay_);
+    return e.percussive_ ? 0 : e.sustain_;
+  }
+  return e.release_from_ * Falling(2, n - e.hold_, e.release_);
 }
 
 }  // namespace synth

@@ -36,7 +36,7 @@ double Oscillator::Next(double cycles, double fm_index) {
   double out = 0;
   switch (wave_) {
     case Wave::kSine:
-      out = std::sin(kTwoPi * t);
+      out = sine_.Next(t, cycles);
       break;
     case Wave::kSquare:
       out = (t < pulse_width_ ? 1.0 : -1.0) + EdgeCorrection(t, cycles) -
@@ -54,7 +54,7 @@ double Oscillator::Next(double cycles, double fm_index) {
       out = noise_.Next();
       break;
     case Wave::kFm:
-      out = std::sin(kTwoPi * t + fm_index * std::sin(kTwoPi * modulator_phase_));
+      out = std::sin(kTwoPi * t + fm_index * modulator_.Next(modulator_phase_, cycles * fm_ratio_));
       modulator_phase_ = Wrap(modulator_phase_ + cycles * fm_ratio_);
       break;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/synth/noise.h"
 #include "platform/synth/score.h"
+#include "platform/synth/sine_steps.h"
 
 namespace synth {
 
@@ -25,6 +26,8 @@ class Oscillator {
   double phase_ = 0;
   double modulator_phase_ = 0;
   Noise noise_;
+  SineSteps sine_;
+  SineSteps modulator_;
 };
 
 }  // namespace synth

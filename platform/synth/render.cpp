@@ -2,6 +2,7 @@
 #include "platform/synth/render.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/synth/arrangement.h"
 #include "platform/synth/echo.h"
@@ -23,14 +24,30 @@ void FadeOut(std::vector<float>& samples, int channels, std::int64_t frames) {
   }
 }
 
+std::optional<ScoreError> BadRate(int sample_rate) {
+  if (sample_rate >= limits::kMinSampleRate && sample_rate <= limits::kMaxSampleRate)
+    return std::nullopt;
+  return ScoreError{0, "sample rate " + std::to_string(sample_rate) + " is outside " +
+                           std::to_string(limits::kMinSampleRate) + " to " +
+                           std::to_string(limits::kMaxSampleRate) + " Hz"};
+}
+
 }  // namespace
 
+std::variant<std::int64_t, ScoreError> RenderedFrames(const Score& score, int sample_rate) {
+  if (std::optional<ScoreError> error = BadRate(sample_rate))
+    return std::move(*error);
+  std::variant<Arrangement, ScoreError> arranged = Arrange(score, sample_rate);
+  if (ScoreError* error = std::get_if<ScoreError>(&arranged))
+    return std::move(*error);
+  return std::get<Arrangement>(arranged).frames;
+}
+
 std::variant<engine::AudioClip, ScoreError> RenderParsedScore(const Score& score, std::string name,
-                                                              int sample_rate) {
-  if (sample_rate < limits::kMinSampleRate || sample_rate > limits::kMaxSampleRate)
-    return ScoreError{0, "sample rate " + std::to_string(sample_rate) + " is outside " +
-                             std::to_string(limits::kMinSampleRate) + " to " +
-                             std::to_string(limits::kMaxSampleRate) + " Hz"};
+                                                              int sample_rate,
+                                                              const std::atomic<bool>* stop) {
+  if (std::optional<ScoreError> error = BadRate(sample_rate))
+    return std::move(*error);
   std::variant<Arrangement, ScoreError> arranged = Arrange(score, sample_rate);
   if (ScoreError* error = std::get_if<ScoreError>(&arranged))
     return std::move(*error);
@@ -39,10 +56,15 @@ std::variant<engine::AudioClip, ScoreError> RenderParsedScore(const Score& score
   const int channels = score.stereo ? 2 : 1;
   MixBuffer mix(channels, arrangement.frames, arrangement.loop);
   std::vector<float> voice;
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   for (const Sounding& sounding : arrangement.soundings) {
+    if (stopped())
+      return ScoreError{0, "stopped"};
     const std::int64_t first = RenderSounding(sounding, sample_rate, voice);
     mix.Add(first, voice, sounding.pan);
   }
+  if (stopped())
+    return ScoreError{0, "stopped"};
   if (score.echo)
     ApplyEcho(mix.samples(), channels, arrangement.echo_delay, score.echo->feedback,
               score.echo->mix, arrangement.loop);

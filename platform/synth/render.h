@@ -1,6 +1,8 @@
 // Renders a score's text into a sound clip: the synthesiser's entry point.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,8 +23,12 @@ inline constexpr int kRenderVersion = 1;
 std::variant<engine::AudioClip, ScoreError> RenderScore(std::string_view score_text,
                                                         std::string name, int sample_rate = 44100);
 
-// Renders a score already parsed.
-std::variant<engine::AudioClip, ScoreError> RenderParsedScore(const Score& score, std::string name,
-                                                              int sample_rate);
+// Renders a score already parsed. A `stop` flag set from another thread ends the work early,
+// with the error "stopped".
+std::variant<engine::AudioClip, ScoreError> RenderParsedScore(
+    const Score& score, std::string name, int sample_rate, const std::atomic<bool>* stop = nullptr);
+
+// The length in frames of the clip a parsed score renders to, without rendering it.
+std::variant<std::int64_t, ScoreError> RenderedFrames(const Score& score, int sample_rate);
 
 }  // namespace synth

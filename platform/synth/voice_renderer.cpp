@@ -8,6 +8,7 @@
 #include "platform/synth/envelope_shape.h"
 #include "platform/synth/filter.h"
 #include "platform/synth/oscillator.h"
+#include "platform/synth/sine_steps.h"
 
 namespace synth {
 namespace {
@@ -95,12 +96,15 @@ std::int64_t RenderSounding(const Sounding& sounding, int sample_rate, std::vect
   const std::int64_t vibrato_start = Frames(vibrato.delay, sample_rate);
 
   Oscillator oscillator(voice, sounding.seed);
+  SineSteps vibrato_wave;
+  const double vibrato_step = vibrato.rate / rate;
   const double gain = sounding.gain;
+  EnvelopeShape::Walker levels(envelope);
   for (std::int64_t n = 0; n < length; ++n) {
     double hz = pitch.value();
     if (has_vibrato && n >= vibrato_start) {
       const double t = static_cast<double>(n - vibrato_start) / rate;
-      hz *= std::exp2(vibrato.depth * std::sin(2 * std::numbers::pi * vibrato.rate * t) / 12);
+      hz *= std::exp2(vibrato.depth * vibrato_wave.Next(vibrato.rate * t, vibrato_step) / 12);
     }
     if (!arpeggio.empty()) {
       const auto index =
@@ -115,7 +119,7 @@ std::int64_t RenderSounding(const Sounding& sounding, int sample_rate, std::vect
       }
       sample = filters[i].Process(sample);
     }
-    out[static_cast<std::size_t>(n)] = static_cast<float>(sample * envelope.LevelAt(n) * gain);
+    out[static_cast<std::size_t>(n)] = static_cast<float>(sample * levels.Next() * gain);
     pitch.Advance();
     fm_index.Advance();
   }

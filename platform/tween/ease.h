@@ -1,12 +1,13 @@
 // Easing curves: how a tween's progress in time maps to progress in value, and their names.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace tween {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
   kLinear,
   kInSine,
   kOutSine,

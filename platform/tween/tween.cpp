@@ -25,13 +25,13 @@ Tween& Tween::SetDelay(float seconds) {
 
 Tween& Tween::OnStart(Callback callback) {
   if (system_ != nullptr && system_->Find(slot_, generation_) != nullptr)
-    system_->Extras(slot_).on_start = std::move(callback);
+    system_->Rare(slot_).on_start = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnComplete(Callback callback) {
   if (system_ != nullptr && system_->Find(slot_, generation_) != nullptr)
-    system_->Extras(slot_).on_complete = std::move(callback);
+    system_->Rare(slot_).on_complete = std::move(callback);
   return *this;
 }
 

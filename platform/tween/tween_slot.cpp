@@ -31,44 +31,43 @@ float ShortestTurn(float degrees) {
 
 }  // namespace
 
-void TweenSlot::ReadStart(TweenExtras& extras) {
+void TweenSlot::ReadStart(TweenRare* rare) {
   switch (property) {
     case Property::kPosition:
     case Property::kShake:
-      from = FromVec3(transform->position());
+      from = FromVec3(transform()->position());
       break;
     case Property::kPositionX:
-      from[0] = transform->position().x;
+      from[0] = transform()->position().x;
       break;
     case Property::kPositionY:
-      from[0] = transform->position().y;
+      from[0] = transform()->position().y;
       break;
     case Property::kPositionZ:
-      from[0] = transform->position().z;
+      from[0] = transform()->position().z;
       break;
     case Property::kLocalPosition:
-      from = FromVec3(transform->localPosition());
+      from = FromVec3(transform()->localPosition());
       break;
     case Property::kRotation:
-      from = FromVec3(transform->localEulerAngles());
+      from = FromVec3(transform()->localEulerAngles());
       break;
     case Property::kScale:
-      from = FromVec3(transform->localScale());
+      from = FromVec3(transform()->localScale());
       break;
     case Property::kAlpha:
-      from[0] = fade_group->alpha;
+      from[0] = fade_group()->alpha;
       break;
     case Property::kColor:
-      from = FromColor(graphic->color);
+      from = FromColor(graphic()->color);
       break;
   }
   if (property == Property::kShake) {
-    extras.shake.Begin(AsVec3(extras.to), duration, extras.vibrato, extras.randomness,
-                       extras.fade_out);
+    rare->shake.Begin(AsVec3(to), duration, rare->vibrato, rare->randomness, rare->fade_out);
     return;
   }
   for (std::size_t i = 0; i < delta.size(); ++i) {
-    delta[i] = extras.to[i] - from[i];
+    delta[i] = to[i] - from[i];
     if (property == Property::kRotation && rotate_mode == RotateMode::kShortest) {
       delta[i] = ShortestTurn(delta[i]);
     }
@@ -76,16 +75,16 @@ void TweenSlot::ReadStart(TweenExtras& extras) {
 }
 
 void TweenSlot::WriteCoordinate(float value) {
-  engine::Vec3 p = transform->position();
+  engine::Vec3 p = transform()->position();
   (property == Property::kPositionX ? p.x : property == Property::kPositionY ? p.y : p.z) = value;
-  transform->SetPosition(p);
+  transform()->SetPosition(p);
 }
 
-void TweenSlot::ApplyShake(float eased, TweenExtras& extras) {
-  engine::Vec3 p = AsVec3(from) + extras.shake.OffsetAt(eased, engine::Engine::Current().random());
-  if (extras.snapping) {
+void TweenSlot::ApplyShake(float eased, TweenRare& rare) {
+  engine::Vec3 p = AsVec3(from) + rare.shake.OffsetAt(eased, engine::Engine::Current().random());
+  if (rare.snapping) {
     // Only the shaken axes are rounded, so a still axis keeps its exact value.
-    const engine::Vec3 strength = AsVec3(extras.to);
+    const engine::Vec3 strength = AsVec3(to);
     if (strength.x != 0.0f)
       p.x = std::round(p.x);
     if (strength.y != 0.0f)
@@ -97,8 +96,8 @@ void TweenSlot::ApplyShake(float eased, TweenExtras& extras) {
 }
 
 // A shake ends where it started; everything else on the end value given.
-void TweenSlot::ApplyEnd(const TweenExtras& extras) {
-  Write(property == Property::kShake ? from : extras.to);
+void TweenSlot::ApplyEnd() {
+  Write(property == Property::kShake ? from : to);
 }
 
 }  // namespace tween::detail

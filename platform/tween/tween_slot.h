@@ -35,16 +35,17 @@ enum class Property : std::uint8_t {
 // Up to four channels: x y z of a vector, r g b a of a colour, or one value.
 using Channels = std::array<float, 4>;
 
-// What only the start, the end and the callbacks of a tween need. Kept apart from TweenSlot so
-// the advance of thousands of tweens walks through as little memory as it can.
-struct TweenExtras {
-  // The end value; for a shake, its strength.
-  Channels to{};
-  // Shake settings, and the path once started.
+// What only some tweens need, the rare parts: a shake's settings and path, and callbacks. Kept
+// in a pool of its own, taken by the tweens that use it, so the records every advance walks
+// stay small and the memory of a live tween is its hot record.
+struct TweenRare {
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
   int vibrato = 0;
   float randomness = 0.0f;
   bool snapping = false;
   bool fade_out = true;
+  std::uint32_t next_free = kNone;
   ShakePath shake;
 
   Callback on_start;
@@ -66,30 +67,44 @@ struct alignas(64) TweenSlot {
   Property property = Property::kPosition;
   Ease ease = Ease::kOutQuad;
   RotateMode rotate_mode = RotateMode::kShortest;
+  // The tween's record in the rare pool, or none.
+  std::uint32_t rare = TweenRare::kNone;
   double delay_left = 0.0;
   double elapsed = 0.0;
   // Elapsed times below `finish` are on the way; progress is elapsed × per_second.
   double finish = 0.0;
   double per_second = 0.0;
 
-  // Exactly one target is set; `owner_life` is its object's, to tell when it is destroyed.
-  engine::Transform* transform = nullptr;
-  engine::FadeGroup* fade_group = nullptr;
-  engine::Graphic* graphic = nullptr;
+  // The target: a transform, a fade group or a graphic, which the property tells;
+  // `owner_life` is its object's, to tell when it is destroyed.
+  void* target = nullptr;
   std::weak_ptr<const engine::LifeToken> owner_life;
 
-  // Values run from `from` by `delta`; for a shake, `from` is the rest position.
+  // Values run from `from` by `delta` to `to`; for a shake, `from` is the rest position and
+  // `to` the strength.
   Channels from{};
   Channels delta{};
+  Channels to{};
 
+  engine::Transform* transform() const {
+    return property == Property::kAlpha || property == Property::kColor
+               ? nullptr
+               : static_cast<engine::Transform*>(target);
+  }
+  engine::FadeGroup* fade_group() const {
+    return property == Property::kAlpha ? static_cast<engine::FadeGroup*>(target) : nullptr;
+  }
+  engine::Graphic* graphic() const {
+    return property == Property::kColor ? static_cast<engine::Graphic*>(target) : nullptr;
+  }
   bool TargetAlive() const { return !owner_life.expired(); }
-  // Reads the start value (and, for a shake, lays out its path).
-  void ReadStart(TweenExtras& extras);
-  // Writes the value at eased progress `eased`. Inline: every running tween does this each
-  // frame.
-  void Apply(float eased, TweenExtras& extras) {
+  // Reads the start value (and, for a shake, lays out its path in `rare`).
+  void ReadStart(TweenRare* rare);
+  // Writes the value at eased progress `eased`; a shake reads its record in the rare pool.
+  // Inline: every running tween does this each frame.
+  void Apply(float eased, TweenRare* rare_pool) {
     if (property == Property::kShake) {
-      ApplyShake(eased, extras);
+      ApplyShake(eased, rare_pool[rare]);
       return;
     }
     Channels value;
@@ -98,15 +113,17 @@ struct alignas(64) TweenSlot {
     Write(value);
   }
   // Writes the exact end value.
-  void ApplyEnd(const TweenExtras& extras);
+  void ApplyEnd();
 
  private:
-  void ApplyShake(float eased, TweenExtras& extras);
+  void ApplyShake(float eased, TweenRare& rare);
+  // The target of a property the caller knows is a transform's.
+  engine::Transform* node() const { return static_cast<engine::Transform*>(target); }
   void Write(const Channels& value) {
     switch (property) {
       case Property::kPosition:
       case Property::kShake:
-        transform->SetPosition({value[0], value[1], value[2]});
+        node()->SetPosition({value[0], value[1], value[2]});
         return;
       case Property::kPositionX:
       case Property::kPositionY:
@@ -114,24 +131,26 @@ struct alignas(64) TweenSlot {
         WriteCoordinate(value[0]);
         return;
       case Property::kLocalPosition:
-        transform->SetLocalPosition({value[0], value[1], value[2]});
+        node()->SetLocalPosition({value[0], value[1], value[2]});
         return;
       case Property::kRotation:
-        transform->SetLocalEulerAngles({value[0], value[1], value[2]});
+        node()->SetLocalEulerAngles({value[0], value[1], value[2]});
         return;
       case Property::kScale:
-        transform->SetLocalScale({value[0], value[1], value[2]});
+        node()->SetLocalScale({value[0], value[1], value[2]});
         return;
       case Property::kAlpha:
-        fade_group->alpha = value[0];
+        static_cast<engine::FadeGroup*>(target)->alpha = value[0];
         return;
       case Property::kColor:
-        graphic->color = {value[0], value[1], value[2], value[3]};
+        static_cast<engine::Graphic*>(target)->color = {value[0], value[1], value[2], value[3]};
         return;
     }
   }
   // Only this coordinate is ours; the others stay as whoever else set them this frame.
   void WriteCoordinate(float value);
 };
+
+static_assert(sizeof(TweenSlot) == 128, "the hot record is two cache lines");
 
 }  // namespace tween::detail

@@ -13,7 +13,7 @@ namespace tween {
 
 using detail::Channels;
 using detail::Property;
-using detail::TweenExtras;
+using detail::TweenRare;
 using detail::TweenSlot;
 
 namespace {
@@ -49,7 +49,8 @@ void TweenSystem::SetCapacity(int tweens, int /*sequences*/) {
     return;
   const auto count = static_cast<std::size_t>(tweens);
   slots_.reserve(count);
-  extras_.reserve(count);
+  // Some tweens have callbacks or shake: room for their rare parts too.
+  rare_.reserve(count / 8);
   // The run order also holds the entries of tweens that ended during an Advance until it
   // finishes, such as a chain where each completing tween starts the next.
   order_.reserve(2 * count);
@@ -73,13 +74,26 @@ std::uint32_t TweenSystem::AcquireSlot() {
     return slot;
   }
   slots_.emplace_back();
-  extras_.emplace_back();
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
-Tween TweenSystem::Add(Property property, engine::Transform* transform,
-                       engine::FadeGroup* fade_group, engine::Graphic* graphic,
-                       engine::GameObject& owner, Channels to, float duration) {
+TweenRare& TweenSystem::Rare(std::uint32_t index) {
+  if (slots_[index].rare == TweenRare::kNone) {
+    std::uint32_t rare = free_rare_;
+    if (rare != TweenRare::kNone) {
+      free_rare_ = rare_[rare].next_free;
+      rare_[rare].next_free = TweenRare::kNone;
+    } else {
+      rare_.emplace_back();
+      rare = static_cast<std::uint32_t>(rare_.size() - 1);
+    }
+    slots_[index].rare = rare;
+  }
+  return rare_[slots_[index].rare];
+}
+
+Tween TweenSystem::Add(Property property, void* target, engine::GameObject& owner, Channels to,
+                       float duration) {
   // Outside an Advance the stale entries can go now, before they would make the order grow.
   if (!advancing_ && order_.size() == order_.capacity())
     DropStaleEntries();
@@ -97,13 +111,11 @@ Tween TweenSystem::Add(Property property, engine::Transform* transform,
   slot.per_second = slot.duration > 0.0f ? 1.0 / double(slot.duration) : 0.0;
   slot.delay_left = 0.0;
   slot.elapsed = 0.0;
-  slot.transform = transform;
-  slot.fade_group = fade_group;
-  slot.graphic = graphic;
+  slot.target = target;
   slot.owner_life = owner.life();
   slot.from = {};
   slot.delta = {};
-  extras_[index].to = to;
+  slot.to = to;
   order_.push_back({index, slot.generation});
   ++live_count_;
   return Tween(this, index, slot.generation);
@@ -111,7 +123,7 @@ Tween TweenSystem::Add(Property property, engine::Transform* transform,
 
 Tween TweenSystem::AddNode(Property property, engine::Transform& target, Channels to,
                            float duration) {
-  return Add(property, &target, nullptr, nullptr, target.gameObject(), to, duration);
+  return Add(property, &target, target.gameObject(), to, duration);
 }
 
 Tween TweenSystem::Move(engine::Transform& target, engine::Vec3 to, float duration) {
@@ -146,22 +158,21 @@ Tween TweenSystem::Scale(engine::Transform& target, engine::Vec3 to, float durat
 }
 
 Tween TweenSystem::Fade(engine::FadeGroup& target, float to, float duration) {
-  return Add(Property::kAlpha, nullptr, &target, nullptr, target.gameObject(), One(to), duration);
+  return Add(Property::kAlpha, &target, target.gameObject(), One(to), duration);
 }
 
 Tween TweenSystem::ColorTo(engine::Graphic& target, engine::Color to, float duration) {
-  return Add(Property::kColor, nullptr, nullptr, &target, target.gameObject(),
-             {to.r, to.g, to.b, to.a}, duration);
+  return Add(Property::kColor, &target, target.gameObject(), {to.r, to.g, to.b, to.a}, duration);
 }
 
 Tween TweenSystem::ShakePosition(engine::Transform& target, float duration, engine::Vec3 strength,
                                  int vibrato, float randomness, bool snapping, bool fade_out) {
   Tween tween = AddNode(Property::kShake, target, Three(strength), duration);
-  TweenExtras& extras = extras_[tween.slot_];
-  extras.vibrato = vibrato;
-  extras.randomness = randomness;
-  extras.snapping = snapping;
-  extras.fade_out = fade_out;
+  TweenRare& rare = Rare(tween.slot_);
+  rare.vibrato = vibrato;
+  rare.randomness = randomness;
+  rare.snapping = snapping;
+  rare.fade_out = fade_out;
   return tween;
 }
 
@@ -171,12 +182,19 @@ void TweenSystem::End(std::uint32_t index) {
   ++slot.generation;
   --live_count_;
   slot.owner_life.reset();
-  slot.transform = nullptr;
-  slot.fade_group = nullptr;
-  slot.graphic = nullptr;
+  slot.target = nullptr;
   // Taken out first: destroying what a callback captured may run code that starts tweens.
-  Callback on_start = std::move(extras_[index].on_start);
-  Callback on_complete = std::move(extras_[index].on_complete);
+  Callback on_start;
+  Callback on_complete;
+  if (slot.rare != TweenRare::kNone) {
+    TweenRare& rare = rare_[slot.rare];
+    on_start = std::move(rare.on_start);
+    on_complete = std::move(rare.on_complete);
+    rare = TweenRare{};
+    rare.next_free = free_rare_;
+    free_rare_ = slot.rare;
+    slot.rare = TweenRare::kNone;
+  }
   slot.next_free = free_head_;
   free_head_ = index;
 }
@@ -214,11 +232,12 @@ void TweenSystem::Step(Entry entry, double delta_seconds) {
 
   if (!slot->started) {
     slot->started = true;
-    slot->ReadStart(extras_[entry.slot]);
-    if (extras_[entry.slot].on_start) {
+    TweenRare* rare = RareOf(*slot);
+    slot->ReadStart(rare);
+    if (rare != nullptr && rare->on_start) {
       // Run from a local: the callback may kill this tween or start others, which can reuse
-      // this slot or move the pool.
-      Callback on_start = std::move(extras_[entry.slot].on_start);
+      // this slot or move the pools.
+      Callback on_start = std::move(rare->on_start);
       on_start();
       if (!SurvivedCallback(entry))
         return;
@@ -231,15 +250,17 @@ void TweenSystem::Step(Entry entry, double delta_seconds) {
   slot->elapsed += time;
   if (slot->elapsed < slot->finish) {
     const auto progress = static_cast<float>(slot->elapsed * slot->per_second);
-    slot->Apply(Evaluate(slot->ease, progress), extras_[entry.slot]);
+    slot->Apply(Evaluate(slot->ease, progress), rare_.data());
     return;
   }
   Complete(entry.slot);
 }
 
 void TweenSystem::Complete(std::uint32_t index) {
-  slots_[index].ApplyEnd(extras_[index]);
-  Callback on_complete = std::move(extras_[index].on_complete);
+  slots_[index].ApplyEnd();
+  Callback on_complete;
+  if (TweenRare* rare = RareOf(slots_[index]))
+    on_complete = std::move(rare->on_complete);
   End(index);
   on_complete();
 }
@@ -270,7 +291,7 @@ void TweenSystem::Advance(float delta_seconds) {
       if (elapsed < slot.finish) {
         slot.elapsed = elapsed;
         slot.Apply(Evaluate(slot.ease, static_cast<float>(elapsed * slot.per_second)),
-                   extras_[entry.slot]);
+                   rare_.data());
         continue;
       }
     }
@@ -316,31 +337,35 @@ int TweenSystem::ForEach(TargetAction action, Matches matches) {
 }
 
 int TweenSystem::Kill(const engine::Transform& target) {
-  return ForEach(TargetAction::kKill, [&](const TweenSlot& s) { return s.transform == &target; });
+  return ForEach(TargetAction::kKill, [&](const TweenSlot& s) { return s.transform() == &target; });
 }
 int TweenSystem::Kill(const engine::FadeGroup& target) {
-  return ForEach(TargetAction::kKill, [&](const TweenSlot& s) { return s.fade_group == &target; });
+  return ForEach(TargetAction::kKill,
+                 [&](const TweenSlot& s) { return s.fade_group() == &target; });
 }
 int TweenSystem::Kill(const engine::Graphic& target) {
-  return ForEach(TargetAction::kKill, [&](const TweenSlot& s) { return s.graphic == &target; });
+  return ForEach(TargetAction::kKill, [&](const TweenSlot& s) { return s.graphic() == &target; });
 }
 int TweenSystem::Pause(const engine::Transform& target) {
-  return ForEach(TargetAction::kPause, [&](const TweenSlot& s) { return s.transform == &target; });
+  return ForEach(TargetAction::kPause,
+                 [&](const TweenSlot& s) { return s.transform() == &target; });
 }
 int TweenSystem::Pause(const engine::FadeGroup& target) {
-  return ForEach(TargetAction::kPause, [&](const TweenSlot& s) { return s.fade_group == &target; });
+  return ForEach(TargetAction::kPause,
+                 [&](const TweenSlot& s) { return s.fade_group() == &target; });
 }
 int TweenSystem::Pause(const engine::Graphic& target) {
-  return ForEach(TargetAction::kPause, [&](const TweenSlot& s) { return s.graphic == &target; });
+  return ForEach(TargetAction::kPause, [&](const TweenSlot& s) { return s.graphic() == &target; });
 }
 int TweenSystem::Play(const engine::Transform& target) {
-  return ForEach(TargetAction::kPlay, [&](const TweenSlot& s) { return s.transform == &target; });
+  return ForEach(TargetAction::kPlay, [&](const TweenSlot& s) { return s.transform() == &target; });
 }
 int TweenSystem::Play(const engine::FadeGroup& target) {
-  return ForEach(TargetAction::kPlay, [&](const TweenSlot& s) { return s.fade_group == &target; });
+  return ForEach(TargetAction::kPlay,
+                 [&](const TweenSlot& s) { return s.fade_group() == &target; });
 }
 int TweenSystem::Play(const engine::Graphic& target) {
-  return ForEach(TargetAction::kPlay, [&](const TweenSlot& s) { return s.graphic == &target; });
+  return ForEach(TargetAction::kPlay, [&](const TweenSlot& s) { return s.graphic() == &target; });
 }
 int TweenSystem::KillAll() {
   return ForEach(TargetAction::kKill, [](const TweenSlot&) { return true; });

@@ -104,8 +104,7 @@ class TweenSystem : public engine::FrameSystem {
 
   detail::TweenSlot* Find(std::uint32_t slot, std::uint32_t generation);
   const detail::TweenSlot* Find(std::uint32_t slot, std::uint32_t generation) const;
-  Tween Add(detail::Property property, engine::Transform* transform, engine::FadeGroup* fade_group,
-            engine::Graphic* graphic, engine::GameObject& owner, detail::Channels to,
+  Tween Add(detail::Property property, void* target, engine::GameObject& owner, detail::Channels to,
             float duration);
   Tween AddNode(detail::Property property, engine::Transform& target, detail::Channels to,
                 float duration);
@@ -115,7 +114,11 @@ class TweenSystem : public engine::FrameSystem {
   void Step(Entry entry, double delta_seconds);
   // Writes the end value, ends the tween and fires its on-complete.
   void Complete(std::uint32_t slot);
-  detail::TweenExtras& Extras(std::uint32_t slot) { return extras_[slot]; }
+  // The tween's rare record, taken from the rare pool when it has none yet.
+  detail::TweenRare& Rare(std::uint32_t slot);
+  detail::TweenRare* RareOf(const detail::TweenSlot& slot) {
+    return slot.rare == detail::TweenRare::kNone ? nullptr : &rare_[slot.rare];
+  }
   // After a callback: whether the tween is still alive with a live target. A tween whose target
   // went away during the callback is ended here.
   bool SurvivedCallback(Entry entry);
@@ -123,9 +126,10 @@ class TweenSystem : public engine::FrameSystem {
   template <class Matches>
   int ForEach(TargetAction action, Matches matches);
 
-  // Two parallel arrays, one entry per slot: what each advance needs, and the rest.
+  // What each advance needs, one per slot, and the rare parts of the tweens that have them.
   std::vector<detail::TweenSlot> slots_;
-  std::vector<detail::TweenExtras> extras_;
+  std::vector<detail::TweenRare> rare_;
+  std::uint32_t free_rare_ = detail::TweenRare::kNone;
   std::vector<Entry> order_;
   std::uint32_t free_head_ = detail::TweenSlot::kNoSlot;
   std::size_t live_count_ = 0;

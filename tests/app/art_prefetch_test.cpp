@@ -1,10 +1,13 @@
-// The background rasterising of waiting art: it makes every waiting picture of both stores,
-// and stopping early neither hangs nor leaves a picture half made.
+// The background rasterising of waiting art: it makes every waiting picture of both stores
+// within its budget of pictures not drawn yet, and stopping early neither hangs nor leaves a
+// picture half made.
 #include "app/art_prefetch.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 namespace app {
 namespace {
@@ -49,6 +52,31 @@ TEST(ArtPrefetchTest, StoppingEarlyLeavesTheRestToBeMadeOnDemand) {
   const int made = art.fills;
   EXPECT_LE(made, 200);
   EXPECT_EQ(art.assets.looseSprites.back()->texture->pixels()[0], 255);
+}
+
+// Pictures made ahead and not drawn yet never pass the budget; as the renderer frees them
+// (here: the test, drawing each), the prefetch goes on until all are made.
+TEST(ArtPrefetchTest, HoldsNoMoreUndrawnPicturesThanItsBudget) {
+  WaitingArt art(9);  // 8 x 8 RGBA: 256 bytes each
+  std::vector<std::shared_ptr<const engine::Texture>> textures;
+  for (const auto& sprite : art.assets.looseSprites)
+    textures.push_back(sprite->texture);
+  for (const std::string& name : art.assets.antAtlas->Names())
+    textures.push_back(art.assets.antAtlas->Get(name)->texture);
+  ArtPrefetch prefetch(art.assets, 1, 600);
+  while (art.fills < 9) {
+    int held = 0;
+    for (const auto& texture : textures)
+      held += texture->filled() ? 1 : 0;
+    ASSERT_LE(held, 2);
+    for (const auto& texture : textures) {
+      if (texture->filled())
+        texture->ReleasePixels();
+    }
+    std::this_thread::yield();
+  }
+  prefetch.Wait();
+  EXPECT_EQ(art.fills, 9);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tests for loading art: warnings for what cannot load, templates, sizes, the two stores and
 // the drawings the game ships.
 #include "platform/sdl/art_loader.h"
+#include "platform/sdl/checked_drawings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -292,6 +293,33 @@ TEST_F(ArtLoaderTest, CheckedDrawingsAreRasterisedWhenFirstRead) {
     const std::string info = log_.CapturedLines().back().text;
     EXPECT_THAT(info, HasSubstr(std::to_string(c.checked) + " checked"));
   }
+}
+
+// A list made for the shipped art (as the build makes one) spares a first start every check of
+// the drawings it names, and the player's own list learns only the others.
+TEST_F(ArtLoaderTest, TheShippedListCountsAsCheckedAndIsNotCopied) {
+  Write("coloured.svg", kColouredSquare);
+  const auto entry = [](const char* name, const char* colour) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "file": "coloured.svg", "size": [20, 20], "store": "loose", "params": {"colour": ")" +
+           colour + R"("}})";
+  };
+  const fs::path shipped = folder_ / "shipped-checked";
+  Write("manifest.json", R"({"sprites": [)" + entry("red", "#ff0000") + "]}");
+  LoadArt(folder_ / "manifest.json", 1, log_, 1, shipped);
+  ASSERT_TRUE(fs::exists(shipped));
+
+  Write("manifest.json",
+        R"({"sprites": [)" + entry("red", "#ff0000") + ", " + entry("blue", "#0000ff") + "]}");
+  const fs::path own = folder_ / "cache" / "art-checked";
+  log_.ClearCaptured();
+  const LoadedArt art = LoadArt(folder_ / "manifest.json", 1, log_, 1, own, shipped);
+  EXPECT_EQ(art.deferredCount, 2);
+  EXPECT_THAT(log_.CapturedLines().back().text, HasSubstr(" 1 checked"));
+  const sdl::CheckedDrawings learnt(own);
+  const sdl::CheckedDrawings from_build(shipped);
+  EXPECT_EQ(learnt.size(), 1u) << "only the drawing the shipped list lacks";
+  EXPECT_EQ(from_build.size(), 1u);
 }
 
 // The shipped art: every entry loads without a warning, lands in its store and shows

@@ -19,6 +19,22 @@ engine::AudioClipRef Tone(double seconds) {
   return clip;
 }
 
+// A clip still being made, made when `made` is set; it counts the requests for it.
+struct Making : engine::ClipMaking {
+  bool made() const override { return done; }
+  void Request() const override { ++requests; }
+  bool done = false;
+  mutable int requests = 0;
+};
+
+// A clip whose samples are never made.
+engine::AudioClipRef Waiting() {
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->making = std::make_shared<Making>();
+  clip->madeFrames = 44100;
+  return clip;
+}
+
 TEST(SdlAudioOutputTest, RunsOnTheDummyDriverWithOverlappingVoices) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto context = sdl::SdlContext::Start(false, nullptr);
@@ -36,6 +52,46 @@ TEST(SdlAudioOutputTest, RunsOnTheDummyDriverWithOverlappingVoices) {
   EXPECT_FALSE(output->IsPlaying(first));
   EXPECT_TRUE(output->IsPlaying(second));
   EXPECT_EQ(output->Start(nullptr, 1.0f, false), engine::AudioOutput::kNoVoice);
+  output.reset();
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+// A clip still being made is asked for: a looping one gets a voice that counts as playing and
+// starts once the clip is made; a one-shot is skipped. The headless output keeps the clip's known
+// length.
+TEST(SdlAudioOutputTest, AClipNotMadeYetWaitsWhenItLoopsAndIsSkippedOtherwise) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto context = sdl::SdlContext::Start(false, nullptr);
+  engine::Log log;
+  log.SetEcho(false);
+  auto output = sdl::SdlAudioOutput::Open(log);
+  ASSERT_TRUE(output);
+  auto making = std::make_shared<Making>();
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "music";
+  clip->making = making;
+  clip->madeFrames = clip->sampleRate * 2;
+  EXPECT_EQ(output->Start(clip, 1.0f, false), engine::AudioOutput::kNoVoice);
+  const auto music = output->Start(clip, 0.5f, true);
+  ASSERT_NE(music, engine::AudioOutput::kNoVoice);
+  EXPECT_TRUE(output->IsPlaying(music));
+  output->Advance();
+  EXPECT_TRUE(output->IsPlaying(music)) << "still waiting";
+  EXPECT_EQ(making->requests, 2) << "each start asks for the clip";
+
+  clip->samples = Tone(2.0)->samples;
+  making->done = true;
+  output->Advance();
+  EXPECT_TRUE(output->IsPlaying(music)) << "started on its channel";
+  output->SetVolume(music, 0.25f);
+  output->Stop(music);
+  EXPECT_FALSE(output->IsPlaying(music));
+  EXPECT_TRUE(output->IsPlaying(output->Start(clip, 1.0f, false))) << "made: plays at once";
+
+  const auto waiting = output->Start(Waiting(), 1.0f, true);
+  output->Stop(waiting);
+  output->Advance();
+  EXPECT_FALSE(output->IsPlaying(waiting)) << "stopped before it was made";
   output.reset();
   unsetenv("SDL_AUDIODRIVER");
 }

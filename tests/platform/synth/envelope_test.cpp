@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
+#include "platform/synth/sine_steps.h"
+
 namespace synth {
 namespace {
 
@@ -51,6 +56,36 @@ TEST(EnvelopeTest, InstantEdgesAreSoftenedAgainstClicks) {
   const EnvelopeShape env({.attack = 0, .decay = 0, .sustain = 1, .release = 0}, 100, 44100);
   EXPECT_LT(env.LevelAt(1), 0.1);     // half a millisecond to rise
   EXPECT_EQ(env.length(), 100 + 88);  // two milliseconds to fall
+}
+
+// The walker steps the falling curves by a ratio; over long stages (re-anchored every few
+// thousand samples) it stays on LevelAt's values, through attack, decay, sustain and release.
+TEST(EnvelopeTest, TheWalkerGivesLevelAtsLevelsInTurn) {
+  const Envelope shapes[] = {{.attack = 0.01, .decay = 0.3, .sustain = 0.4, .release = 0.5},
+                             {.percussive = true, .attack = 0.002, .decay = 0.4},
+                             {.attack = 0.2, .decay = 0.5, .sustain = 0.5, .release = 0.2}};
+  for (const Envelope& shape : shapes) {
+    const EnvelopeShape env(shape, 44100 / 4, 44100);
+    EnvelopeShape::Walker walker(env);
+    for (std::int64_t n = 0; n < env.length() + 10; ++n)
+      ASSERT_NEAR(walker.Next(), env.LevelAt(n), 1e-10) << n;
+  }
+}
+
+// The rotated sine stays on std::sin for a steady step, over many anchors, and where the step
+// changes every sample or now and then.
+TEST(SineStepsTest, FollowsTheSineOfThePhase) {
+  const auto steps_at = [](int n) {
+    return n < 20000 ? 440.0 / 44100 : n < 21000 ? 0.001 * (n % 7) : 880.0 / 44100;
+  };
+  SineSteps sine;
+  double phase = 0.25;
+  for (int n = 0; n < 40000; ++n) {
+    const double step = steps_at(n);
+    ASSERT_NEAR(sine.Next(phase, step), std::sin(2 * std::numbers::pi * phase), 1e-11) << n;
+    phase += step;
+    phase -= std::floor(phase);
+  }
 }
 
 }  // namespace
