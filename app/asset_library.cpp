@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -78,25 +77,6 @@ std::vector<engine::AudioClipRef> LoadSounds(const std::filesystem::path& folder
 
 }  // namespace
 
-std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
-  if (const char* env = std::getenv("QUIBZY_ASSETS"); env != nullptr && *env != '\0')
-    return env;
-  // Installed: next to the program, or under its prefix; in the build tree: the sources'.
-  std::error_code ignored;
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(program, ignored).parent_path();
-  for (const std::filesystem::path& candidate :
-       {folder / "assets", folder / ".." / "share" / "quibzy" / "assets"}) {
-    if (std::filesystem::exists(candidate / "art" / "manifest.json"))
-      return candidate;
-  }
-#ifdef QUIBZY_SOURCE_ASSETS
-  return QUIBZY_SOURCE_ASSETS;
-#else
-  return folder / ".." / "share" / "quibzy" / "assets";
-#endif
-}
-
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
                         engine::Log& log, const std::filesystem::path& sound_cache,
                         const std::filesystem::path& checked_art) {
@@ -118,6 +98,15 @@ LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_un
   out.scene.clips = std::move(clips);
   out.soundSeconds = seconds;
   return out;
+}
+
+std::optional<std::string> UnusableAssets(const LoadedAssets& assets,
+                                          const std::filesystem::path& folder) {
+  if (assets.scene.antAtlas->size() == 0 && assets.scene.looseSprites.empty())
+    return "no picture could be loaded from " + (folder / "art" / "manifest.json").string();
+  if (assets.scene.clips.empty())
+    return "no sound could be loaded from " + (folder / "sound").string();
+  return std::nullopt;
 }
 
 }  // namespace app

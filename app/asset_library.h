@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "game/scene/scene_assets.h"
 
@@ -10,10 +12,6 @@ class Log;
 }
 
 namespace app {
-
-// $QUIBZY_ASSETS when set, else the source tree's assets (a developer build), else the folder
-// installed beside the program.
-std::filesystem::path FindAssetsFolder(const std::filesystem::path& program);
 
 struct LoadedAssets {
   SceneAssets scene;
@@ -28,5 +26,10 @@ struct LoadedAssets {
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
                         engine::Log& log, const std::filesystem::path& sound_cache = {},
                         const std::filesystem::path& checked_art = {});
+
+// Why a loaded set cannot make a game (not one picture, or not one sound, could be loaded from
+// `folder`), or nothing when it can. Single damaged files only give warnings while loading.
+std::optional<std::string> UnusableAssets(const LoadedAssets& assets,
+                                          const std::filesystem::path& folder);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/art_prefetch.h"
+#include "app/asset_folder.h"
 #include "app/asset_library.h"
 #include "app/autoplay.h"
 #include "app/contact_sheet.h"
@@ -221,11 +222,16 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   std::optional<sdl::SdlContext> context = sdl::SdlContext::Start(windowed, &error);
   if (!context)
     return Fail("cannot start SDL: " + error, 1);
-  const std::filesystem::path assets_folder = FindAssetsFolder(program);
+  const auto found = FindAssetsFolder(program);
+  if (const auto* message = std::get_if<std::string>(&found))
+    return Fail(*message, 1);
+  const std::filesystem::path assets_folder = std::get<std::filesystem::path>(found);
 
   if (options.contactSheet) {
     engine::Log log;
     LoadedAssets assets = LoadAssets(assets_folder, 1.0f, log);
+    if (auto unusable = UnusableAssets(assets, assets_folder))
+      return Fail(*unusable, 1);
     if (auto failure = WriteContactSheet(assets.scene, *options.contactSheet))
       return Fail(*failure, 1);
     return 0;
@@ -295,6 +301,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   pixels_per_unit *= static_cast<float>(options.screen.width) / 1080.0f;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(),
                                    folders.cache / "sounds", folders.cache / "art-checked");
+  if (auto unusable = UnusableAssets(assets, assets_folder))
+    return Fail(*unusable, 1);
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
   Korvel::Advertising::AdvertisingConfig::SetResourcesFolder(assets_folder / "config");

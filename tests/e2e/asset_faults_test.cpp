@@ -123,13 +123,12 @@ TEST_F(AssetFaultsTest, DamagedFilesWarnAndTheGameIsStillPlayed) {
         "settings: " + (config / "game.json").string(),
         "settings: " + (config / "advertising.json").string(),
         "settings: " + (config / "leaderboards.json").string()}},
-      {"no art manifest and no settings files",
+      {"no settings files",
        [](const fs::path& a) {
-         fs::remove(a / "art" / "manifest.json");
          for (const char* name : {"game.json", "advertising.json", "leaderboards.json"})
            fs::remove(a / "config" / name);
        },
-       {"art: manifest", "settings: " + (config / "game.json").string(),
+       {"settings: " + (config / "game.json").string(),
         "settings: " + (config / "leaderboards.json").string()}},
       {"a cut-off art manifest and a missing included one",
        [](const fs::path& a) {

@@ -22,8 +22,8 @@ inline std::filesystem::path ShippedAssets() {
 inline ::testing::AssertionResult Found(const std::filesystem::path& path) {
   if (std::filesystem::exists(path))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the test's files are not at " << path
-                                       << " (QUIBZY_SOURCE_DIR names the source tree)";
+  return ::testing::AssertionFailure()
+         << "the test's files are not at " << path << " (QUIBZY_SOURCE_DIR names the source tree)";
 }
 
 }  // namespace testsupport
