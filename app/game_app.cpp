@@ -218,6 +218,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   const bool windowed = !options.headless && !options.contactSheet;
   if (!windowed)
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  sdl::SetApplicationIdentity("org.quibzy.Quibzy", "Quibzy");
   std::string error;
   std::optional<sdl::SdlContext> context = sdl::SdlContext::Start(windowed, &error);
   if (!context)
