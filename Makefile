@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean \
-        deb screenshots package-check
+        deb screenshots package-check reproducible
 
 run: release
 	./build/release/quibzy
@@ -66,6 +66,10 @@ screenshots: release
 # another folder, `make deb`, and (as root) the package installed, played and removed.
 package-check: deps
 	JOBS=$(JOBS) bash scripts/packaging-check.sh
+
+# The program built twice from copies of the tree in two folders: the same bytes, no build path.
+reproducible: deps
+	JOBS=$(JOBS) bash scripts/reproducible-check.sh
 
 build: release
 

@@ -35,7 +35,7 @@ plain_build() {
 }
 
 # The sprite and sound counts a run prints, as "N sprites, M sounds".
-counts() { grep -o 'assets: [0-9]* sprites\|[0-9]* sounds' "$1" | tr '\n' ' '; }
+counts() { sed -n 's/.*assets: \([0-9]*\) sprites in [0-9]* ms, \([0-9]*\) sounds.*/\1 sprites, \2 sounds/p' "$1"; }
 
 # A headless timed game played by the computer, started from an empty folder.
 play() {
@@ -55,12 +55,12 @@ check_install() {
   grep -q '"event":"panel_opened","panel":"GameOverPanel"' "$run/events.jsonl" ||
     fail "$program: the game did not reach its result screen"
   [[ "$(counts "$run/stderr")" == "$expected" ]] ||
-    fail "$program: loaded $(counts "$run/stderr")instead of $expected"
+    fail "$program: loaded $(counts "$run/stderr") instead of $expected"
   ! grep -q '"level":"\(warning\|error\)"' "$run/events.jsonl" || fail "$program: warnings logged"
   ! strings "$program" | grep -qF -e "$root" -e "$build" || fail "$program names a build folder"
   for size in 48 64 128 256; do
     local png=$prefix/share/icons/hicolor/${size}x$size/apps/org.quibzy.Quibzy.png
-    [[ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')" == " 0 0 0 $size 0 0 0 $size" ]] ||
+    [[ "$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')" == "$(printf '%08x%08x' "$size" "$size")" ]] ||
       fail "$png is not $size px square"
   done
   [[ -f $prefix/share/icons/hicolor/scalable/apps/org.quibzy.Quibzy.svg ]] || fail "no SVG icon"
@@ -84,7 +84,7 @@ build/plain-clang/tests/engine_tests --gtest_brief=1 >/dev/null || fail "engine 
 echo "== installs"
 play "$root/build/plain-gcc/quibzy" "$work/run-build-tree" || fail "the build tree's game failed"
 expected=$(counts "$work/run-build-tree/stderr")
-[[ "$expected" =~ ^assets:\ [1-9][0-9]*\ sprites\ [1-9][0-9]*\ sounds\ $ ]] ||
+[[ "$expected" =~ ^[1-9][0-9]*\ sprites,\ [1-9][0-9]*\ sounds$ ]] ||
   fail "the build tree's game loaded '$expected'"
 cmake build/plain-gcc -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games >/dev/null
 cmake --build build/plain-gcc -j "$jobs" --target quibzy quibzy_icons >/dev/null
