@@ -99,7 +99,8 @@ TEST(MissingAssetsTest, EachBrokenFolderIsOneErrorNamingWhereItLooked) {
   }
 }
 
-// A program that is neither in a build tree nor installed names both places it tried.
+// A program that is neither in a build tree nor installed names both places it tried: beside
+// itself, and where the configured install layout puts the assets.
 TEST(MissingAssetsTest, AProgramWithoutItsInstallNamesBothPlaces) {
   Workspace w;
   fs::create_directories(w.path() / "bin");
@@ -110,9 +111,8 @@ TEST(MissingAssetsTest, AProgramWithoutItsInstallNamesBothPlaces) {
   const fs::path folder = fs::weakly_canonical(w.path());
   EXPECT_NE(exit.stderrText.find((folder / "bin" / "assets").string()), std::string::npos)
       << exit.stderrText;
-  EXPECT_NE(exit.stderrText.find((folder / "share" / "quibzy" / "assets").string()),
-            std::string::npos)
-      << exit.stderrText;
+  const fs::path installed = (folder / "bin" / QUIBZY_ASSETS_FROM_PROGRAM).lexically_normal();
+  EXPECT_NE(exit.stderrText.find(installed.string()), std::string::npos) << exit.stderrText;
 }
 
 }  // namespace
