@@ -29,9 +29,15 @@ plain_build() {
   local dir=$1 compiler=$2
   shift 2
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
-  cmake --build "$dir" -j "$jobs" --target "$@" 2>&1 | tee "$dir/build.log" | grep -v '^\[' || true
-  [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "the plain $compiler build failed"
-  ! grep -q 'warning:' "$dir/build.log" || fail "the plain $compiler build gave warnings"
+  if ! cmake --build "$dir" -j "$jobs" --target "$@" >"$dir/build.log" 2>&1; then
+    cat "$dir/build.log"
+    fail "the plain $compiler build failed"
+  fi
+  if grep -q 'warning:' "$dir/build.log"; then
+    grep -A4 'warning:' "$dir/build.log"
+    fail "the plain $compiler build gave warnings"
+  fi
+  echo "$compiler: $* built without a warning"
 }
 
 # The sprite and sound counts a run prints, as "N sprites, M sounds".
@@ -77,6 +83,7 @@ check_install() {
 }
 
 echo "== plain Release builds with g++ and clang"
+rm -rf build/plain-gcc build/plain-clang
 plain_build build/plain-gcc g++ quibzy quibzy_icons
 plain_build build/plain-clang clang++ quibzy engine_tests
 build/plain-clang/tests/engine_tests --gtest_brief=1 >/dev/null || fail "engine tests failed (clang)"
