@@ -8,7 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/sdl/png_file.h"
+#include "platform/engine/image_encoder.h"
+#include "platform/sdl/png_encoder.h"
 #include "platform/sdl/svg_rasterizer.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quibzy_icon_png: %s: %s\n", argv[1], error->c_str());
     return 1;
   }
-  if (auto error = sdl::WritePng(std::get<engine::Texture>(icon), argv[3])) {
+  if (auto error =
+          engine::WritePngFile(sdl::PngEncoder(), std::get<engine::Texture>(icon), argv[3])) {
     std::fprintf(stderr, "quibzy_icon_png: %s\n", error->c_str());
     return 1;
   }
