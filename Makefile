@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean
+.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean \
+        deb screenshots package-check reproducible
 
 run: release
 	./build/release/quibzy
@@ -55,6 +56,24 @@ fuzz: deps
 # invariants checked every frame and the count of visits to each screen printed.
 random-play: sanitize
 	QUIBZY_RANDOM_PLAY_MINUTES=120 ctest --preset sanitize -R RandomPlay --verbose
+
+# The Debian package, built from this tree with dpkg-buildpackage (Debian's flags, the whole test
+# suite) into build/deb/, and checked by lintian.
+deb: deps
+	JOBS=$(JOBS) bash scripts/make-deb.sh
+
+# The metainfo's screenshots, rendered by the game itself into packaging/screenshots/.
+screenshots: release
+	bash scripts/screenshots.sh build/release/quibzy
+
+# What a packager would try: plain g++ and clang builds, installs in two layouts played from
+# another folder, `make deb`, and (as root) the package installed, played and removed.
+package-check: deps
+	JOBS=$(JOBS) bash scripts/packaging-check.sh
+
+# The program built twice from copies of the tree in two folders: the same bytes, no build path.
+reproducible: deps
+	JOBS=$(JOBS) bash scripts/reproducible-check.sh
 
 build: release
 

@@ -4,7 +4,6 @@
 #include "app/clip_cache.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "platform/engine/log.h"
 #include "platform/sdl/art_loader.h"
@@ -20,39 +19,18 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // The sounds the home screen plays, made before the others.
 const std::vector<std::string> kFirstSounds = {"menu-bg", "button"};
 
-// The drawings the build checked, installed beside the art; a developer build's own list is in
-// its build tree. Keys are hashes of the drawings, so a list that does not match the art only
-// leaves the changed drawings to be checked.
+// The drawings the build checked, installed beside the art; a build tree keeps its own list
+// beside its link to the sources' assets. Keys are hashes of the drawings, so a list that does
+// not match the art only leaves the changed drawings to be checked.
 std::filesystem::path ShippedArtList(const std::filesystem::path& folder) {
   const std::filesystem::path installed = folder / "art" / "checked-drawings";
-#ifdef QUIBZY_BUILT_ART_LIST
   std::error_code ignored;
-  if (!std::filesystem::exists(installed, ignored))
-    return QUIBZY_BUILT_ART_LIST;
-#endif
-  return installed;
+  if (std::filesystem::exists(installed, ignored))
+    return installed;
+  return (folder / ".." / "checked-drawings").lexically_normal();
 }
 
 }  // namespace
-
-std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
-  if (const char* env = std::getenv("QUIBZY_ASSETS"); env != nullptr && *env != '\0')
-    return env;
-  // Installed: next to the program, or under its prefix; in the build tree: the sources'.
-  std::error_code ignored;
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(program, ignored).parent_path();
-  for (const std::filesystem::path& candidate :
-       {folder / "assets", folder / ".." / "share" / "quibzy" / "assets"}) {
-    if (std::filesystem::exists(candidate / "art" / "manifest.json"))
-      return candidate;
-  }
-#ifdef QUIBZY_SOURCE_ASSETS
-  return QUIBZY_SOURCE_ASSETS;
-#else
-  return folder / ".." / "share" / "quibzy" / "assets";
-#endif
-}
 
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
                         engine::Log& log, const std::filesystem::path& sound_cache,
@@ -73,6 +51,15 @@ LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_un
   out.scene.looseSprites = std::move(art.loose);
   out.drawings = std::move(art.drawings);
   return out;
+}
+
+std::optional<std::string> UnusableAssets(const LoadedAssets& assets,
+                                          const std::filesystem::path& folder) {
+  if (assets.scene.antAtlas->size() == 0 && assets.scene.looseSprites.empty())
+    return "no picture could be loaded from " + (folder / "art" / "manifest.json").string();
+  if (assets.scene.clips.empty())
+    return "no sound could be loaded from " + (folder / "sound").string();
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -16,10 +16,6 @@ class Log;
 
 namespace app {
 
-// $QUIBZY_ASSETS when set, else the source tree's assets (a developer build), else the folder
-// installed beside the program.
-std::filesystem::path FindAssetsFolder(const std::filesystem::path& program);
-
 struct LoadedAssets {
   SceneAssets scene;
   std::vector<sdl::SpriteDrawing> drawings;  // every sprite's drawing, to redraw it at a new size
@@ -37,5 +33,10 @@ struct LoadedAssets {
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
                         engine::Log& log, const std::filesystem::path& sound_cache = {},
                         const std::filesystem::path& checked_art = {});
+
+// Why a loaded set cannot make a game (not one picture, or not one sound, could be loaded from
+// `folder`), or nothing when it can. Single damaged files only give warnings while loading.
+std::optional<std::string> UnusableAssets(const LoadedAssets& assets,
+                                          const std::filesystem::path& folder);
 
 }  // namespace app

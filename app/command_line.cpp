@@ -75,6 +75,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       options.help = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--seed") {
@@ -148,8 +150,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 
 std::string HelpText() {
   return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
-       [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]] [--quit-after SECONDS]
-       [--panel NAME] [--contact-sheet FILE]
+       [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]]
+       [--quit-after SECONDS] [--panel NAME] [--contact-sheet FILE] [--help] [--version]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
 
@@ -172,7 +174,12 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --panel NAME         start on that panel (TimeModePanel, HomePanel, ...) instead of the home one
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
   --help               this text
+  --version            the program's name and version
 )";
+}
+
+std::string VersionText() {
+  return "quibzy " QUIBZY_VERSION "\n";
 }
 
 }  // namespace app

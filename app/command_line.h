@@ -31,6 +31,7 @@ struct Options {
   std::optional<float> autoplay;  // the skill, 0 to 1
   std::optional<std::string> panel;
   bool help = false;
+  bool version = false;
 };
 
 struct CommandLineError {
@@ -39,5 +40,7 @@ struct CommandLineError {
 
 std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
+// "quibzy VERSION", the line --version prints.
+std::string VersionText();
 
 }  // namespace app

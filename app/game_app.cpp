@@ -12,6 +12,7 @@
 
 #include "app/art_prefetch.h"
 #include "app/art_rescale.h"
+#include "app/asset_folder.h"
 #include "app/asset_library.h"
 #include "app/autoplay.h"
 #include "app/contact_sheet.h"
@@ -226,15 +227,21 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   const bool windowed = !options.headless && !options.contactSheet;
   if (!windowed)
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  sdl::SetApplicationIdentity("org.quibzy.Quibzy", "Quibzy");
   std::string error;
   std::optional<sdl::SdlContext> context = sdl::SdlContext::Start(windowed, &error);
   if (!context)
     return Fail("cannot start SDL: " + error, 1);
-  const std::filesystem::path assets_folder = FindAssetsFolder(program);
+  const auto found = FindAssetsFolder(program);
+  if (const auto* message = std::get_if<std::string>(&found))
+    return Fail(*message, 1);
+  const std::filesystem::path assets_folder = std::get<std::filesystem::path>(found);
 
   if (options.contactSheet) {
     engine::Log log;
     LoadedAssets assets = LoadAssets(assets_folder, 1.0f, log);
+    if (auto unusable = UnusableAssets(assets, assets_folder))
+      return Fail(*unusable, 1);
     if (auto failure = WriteContactSheet(assets.scene, *options.contactSheet))
       return Fail(*failure, 1);
     return 0;
@@ -316,6 +323,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   pixels_per_unit *= screen_pixels_per_unit;
   LoadedAssets assets = LoadAssets(assets_folder, pixels_per_unit, engine.log(), in_cache("sounds"),
                                    in_cache("art-checked"));
+  if (auto unusable = UnusableAssets(assets, assets_folder))
+    return Fail(*unusable, 1);
   // Settings come from the assets' config folder; a bad file gives one error line and defaults.
   scene_options.settings = LoadGameSettings(assets_folder / "config", engine.log());
   engine.application().SetIdentifier(scene_options.settings.applicationIdentifier);

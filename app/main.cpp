@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(app::VersionText().c_str(), stdout);
+    return 0;
+  }
   // The program's own file, wherever it was started from, so its assets are found beside it.
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);

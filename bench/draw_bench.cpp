@@ -40,7 +40,7 @@ void DrawBusyFrame(benchmark::State& state, const char* driver) {
   engine::Log load_log;
   const auto sound_cache = std::filesystem::temp_directory_path() / "quibzy-bench-sounds";
   app::LoadedAssets assets =
-      app::LoadAssets(app::FindAssetsFolder("/nonexistent/quibzy"),
+      app::LoadAssets(std::filesystem::path(QUIBZY_SOURCE_DIR) / "assets",
                       static_cast<float>(width) / 1080.0f, load_log, sound_cache);
   bench::BusyGame game(std::move(assets.scene));
   game.MakeWorstLoad();

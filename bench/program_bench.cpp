@@ -14,14 +14,20 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "app/asset_library.h"
+#include "app/asset_folder.h"
 #include "app/clip_cache.h"
 #include "app/sound_maker.h"
 #include "platform/engine/log.h"
 
 namespace {
+
+// The assets the benchmarked program itself loads.
+std::filesystem::path AssetsFolder() {
+  return std::get<std::filesystem::path>(app::FindAssetsFolder(QUIBZY_BINARY));
+}
 
 namespace fs = std::filesystem;
 
@@ -170,7 +176,7 @@ void BM_StartUp(benchmark::State& state) {
     RunQuibzy(kFirstFrame, warm_home.path());
     engine::Log log;
     log.SetEcho(false);
-    app::SoundMaker(app::FindAssetsFolder(QUIBZY_BINARY) / "sound",
+    app::SoundMaker(AssetsFolder() / "sound",
                     app::ClipCache(warm_home.path() / "data" / "cache" / "sounds"), log, {})
         .Wait();
   }
@@ -231,7 +237,7 @@ BENCHMARK(BM_WholeTimedGame)->UseManualTime()->Iterations(3)->Unit(benchmark::kM
 void FillClipCache(const Home& home) {
   engine::Log log;
   log.SetEcho(false);
-  app::SoundMaker(app::FindAssetsFolder(QUIBZY_BINARY) / "sound",
+  app::SoundMaker(AssetsFolder() / "sound",
                   app::ClipCache(home.path() / "data" / "cache" / "sounds"), log, {})
       .Wait();
 }

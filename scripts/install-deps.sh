@@ -12,6 +12,7 @@ packages=(
   libpng-dev libglib2.0-dev
   xvfb xauth xdotool xclip x11-utils openbox valgrind libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev clang-format python3
+  dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -339,6 +339,12 @@ void BaseGamePlay::ResumeAllAntAction() {
   }
 }
 
+// The routine starts its own next run: that only makes a new, suspended coroutine, which
+// clang 14 takes for endless recursion (-Winfinite-recursion).
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
 engine::Routine BaseGamePlay::GameUpdate(double callingTime) {
   gameUpdateTime = callingTime;
   co_await engine::WaitSeconds{callingTime};
@@ -362,6 +368,9 @@ engine::Routine BaseGamePlay::GameUpdate(double callingTime) {
     SpawnGiantAnt();
   }
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 void BaseGamePlay::SpawnGiantAnt() {
   engine::GameObject& giant = GaintAnts::Create(spawning_.giantMode);

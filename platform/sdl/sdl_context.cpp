@@ -9,6 +9,13 @@
 
 namespace sdl {
 
+void SetApplicationIdentity(const char* id, const char* name) {
+  // SDL 2 reads the class and app id from these variables when it makes a window.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", id, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, name);
+}
+
 std::optional<SdlContext> SdlContext::Start(bool video, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");

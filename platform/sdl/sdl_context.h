@@ -7,6 +7,12 @@
 
 namespace sdl {
 
+// Names the program to the desktop before SDL starts: `id` becomes the window's class on X11 and
+// its app id on Wayland (unless the environment names others), which the desktop matches to the
+// desktop entry of that name for the window's icon and title; `name` is what SDL tells the
+// sound server and the screen saver.
+void SetApplicationIdentity(const char* id, const char* name);
+
 class SdlContext {
  public:
   // With `video`, the video subsystem is started too (for a window or the offscreen driver).

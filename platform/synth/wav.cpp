@@ -1,19 +1,26 @@
 // Writes a clip as an in-memory WAV file, the form the audio backend hands to the mixer.
 #include "platform/synth/wav.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace synth {
 namespace {
 
+// Writes little-endian fields into a buffer sized beforehand. Appending to a growing vector
+// instead makes g++ 12 at -O3 warn (-Wstringop-overflow) about the reallocation path it inlines
+// for each 4-byte tag, a path the reserved buffer never takes.
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit ByteWriter(std::uint8_t* at) : at_(at) {}
 
-  void Tag(std::string_view tag) { out_.insert(out_.end(), tag.begin(), tag.end()); }
+  void Tag(std::string_view tag) {
+    std::memcpy(at_, tag.data(), tag.size());
+    at_ += tag.size();
+  }
   void U16(std::uint32_t value) {
-    out_.push_back(static_cast<std::uint8_t>(value));
-    out_.push_back(static_cast<std::uint8_t>(value >> 8));
+    *at_++ = static_cast<std::uint8_t>(value);
+    *at_++ = static_cast<std::uint8_t>(value >> 8);
   }
   void U32(std::uint32_t value) {
     U16(value & 0xffff);
@@ -21,7 +28,7 @@ class ByteWriter {
   }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  std::uint8_t* at_;
 };
 
 }  // namespace
@@ -31,9 +38,8 @@ std::vector<std::uint8_t> EncodeWav(const engine::AudioClip& clip) {
   const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
   const auto data_bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
 
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + data_bytes);
-  ByteWriter write(out);
+  std::vector<std::uint8_t> out(44 + std::size_t{data_bytes});
+  ByteWriter write(out.data());
   write.Tag("RIFF");
   write.U32(36 + data_bytes);
   write.Tag("WAVE");

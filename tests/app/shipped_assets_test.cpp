@@ -7,11 +7,11 @@
 #include "app/asset_library.h"
 #include "game/scene/game_scene.h"
 #include "platform/testing/harness.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
-const std::filesystem::path kAssets =
-    std::filesystem::path(__FILE__).parent_path() / "../../assets";
+const std::filesystem::path kAssets = testsupport::ShippedAssets();
 
 class ShippedAssetsTest : public ::testing::Test {
  protected:
@@ -24,6 +24,7 @@ class ShippedAssetsTest : public ::testing::Test {
     warnings_ = log.CountAtLeast(engine::LogLevel::kWarning);
   }
   static void TearDownTestSuite() { assets_.reset(); }
+  void SetUp() override { ASSERT_TRUE(testsupport::Found(kAssets / "art" / "manifest.json")); }
   static bool Loose(const std::string& name) {
     for (const auto& s : assets_->scene.looseSprites) {
       if (s->name == name)

@@ -16,7 +16,7 @@ using Korvel::PanelId;
 template <class Mode>
 class FoodModeTest : public GameSceneTest {
  protected:
-  Mode& mode() { return *h.scene().FindComponent<Mode>(); }
+  Mode& mode() { return *h.scene().template FindComponent<Mode>(); }
   void Open(PanelId id) {
     Load(id);
     h.StepSeconds(4.3 + 1.0 / 60);

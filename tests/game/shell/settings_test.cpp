@@ -9,6 +9,7 @@
 #include "game/shell/game_settings.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/testing/harness.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void ExpectDefaults(const GameSettings& s) {
 }
 
 TEST_F(SettingsTest, TheShippedFilesLoadWithoutComplaint) {
-  const auto config = std::filesystem::path(__FILE__).parent_path() / "../../../assets/config";
+  const auto config = testsupport::ShippedAssets() / "config";
+  ASSERT_TRUE(testsupport::Found(config / "game.json"));
   const GameSettings s = LoadGameSettings(config, h.log());
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(s.AdShowAfterGamePlayCount, 3);

@@ -32,6 +32,12 @@ class Runner : public Component {
       events.push_back("tick@" + std::to_string(Engine::Current().time().frameCount()));
     }
   }
+  // Starting its own next run only makes a new, suspended coroutine, which clang 14 takes for
+  // endless recursion (-Winfinite-recursion).
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
   // Restarts itself and then stops its own name, as a spawner that changes its interval does.
   Routine Respawn(double seconds) {
     co_await WaitSeconds{seconds};
@@ -41,6 +47,9 @@ class Runner : public Component {
     events.push_back("step finished");
     StartRoutine("Respawn", Respawn(seconds));
   }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
   Routine EndOfFrame(std::vector<std::string>* out) {
     co_await WaitEndOfFrame{};
     out->push_back("end of frame " + std::to_string(Engine::Current().time().frameCount()));

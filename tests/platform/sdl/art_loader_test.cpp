@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/sdl/art_manifest.h"
+#include "tests/support/source_tree.h"
 
 namespace sdl {
 namespace {
@@ -325,8 +326,8 @@ TEST_F(ArtLoaderTest, TheShippedListCountsAsCheckedAndIsNotCopied) {
 // The shipped art: every entry loads without a warning, lands in its store and shows
 // something, and each ant frame is a different picture.
 TEST(ArtShippedTest, EveryManifestEntryLoads) {
-  const fs::path manifest_file =
-      fs::path(__FILE__).parent_path() / "../../../assets/art/manifest.json";
+  const fs::path manifest_file = testsupport::ShippedAssets() / "art" / "manifest.json";
+  ASSERT_TRUE(testsupport::Found(manifest_file));
   engine::Log log;
   log.SetEcho(false);
   log.SetCapture(true);

@@ -18,6 +18,7 @@
 #include "platform/synth/parser.h"
 #include "platform/synth/voice_renderer.h"
 #include "tests/platform/synth/clip_analysis.h"
+#include "tests/support/source_tree.h"
 
 namespace synth {
 namespace {
@@ -51,7 +52,7 @@ constexpr Expected kSounds[] = {
 };
 
 std::filesystem::path SoundFolder() {
-  return std::filesystem::path(__FILE__).parent_path() / "../../../assets/sound";
+  return testsupport::ShippedAssets() / "sound";
 }
 
 std::string ReadScore(const std::string& name) {
@@ -71,6 +72,12 @@ const std::map<std::string, std::variant<engine::AudioClip, ScoreError>>& Render
   }();
   return *rendered;
 }
+
+// Every test reads the shipped scores, so each stops at once when they cannot be found.
+class ShippedScoresTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(testsupport::Found(SoundFolder() / "button.score")); }
+};
 
 const engine::AudioClip* Clip(const std::string& name) {
   return std::get_if<engine::AudioClip>(&Rendered().at(name));
@@ -119,7 +126,7 @@ std::vector<double> EffectValues(double (*measure)(const engine::AudioClip&)) {
   return values;
 }
 
-TEST(ShippedScoresTest, SoundSetIsExactlyTheNamesTheGameUses) {
+TEST_F(ShippedScoresTest, SoundSetIsExactlyTheNamesTheGameUses) {
   std::set<std::string> expected;
   for (const Expected& sound : kSounds)
     expected.insert(sound.name);
@@ -135,7 +142,7 @@ TEST(ShippedScoresTest, SoundSetIsExactlyTheNamesTheGameUses) {
   }
 }
 
-TEST(ShippedScoresTest, EachSoundIsAudibleUnclippedAndTheExpectedLength) {
+TEST_F(ShippedScoresTest, EachSoundIsAudibleUnclippedAndTheExpectedLength) {
   for (const Expected& sound : kSounds) {
     SCOPED_TRACE(sound.name);
     const engine::AudioClip* clip = Clip(sound.name);
@@ -155,7 +162,7 @@ TEST(ShippedScoresTest, EachSoundIsAudibleUnclippedAndTheExpectedLength) {
   }
 }
 
-TEST(ShippedScoresTest, EffectsShareOneLoudness) {
+TEST_F(ShippedScoresTest, EffectsShareOneLoudness) {
   const double loudness = Median(EffectValues(LoudestDb));
   const double peak = Median(EffectValues(PeakDb));
   for (const Expected& sound : kSounds) {
@@ -167,7 +174,7 @@ TEST(ShippedScoresTest, EffectsShareOneLoudness) {
   }
 }
 
-TEST(ShippedScoresTest, MusicSitsBelowTheEffectsAtOneLevel) {
+TEST_F(ShippedScoresTest, MusicSitsBelowTheEffectsAtOneLevel) {
   const double effect_peak = Median(EffectValues(PeakDb));
   const double effect_loudness = Median(EffectValues(LoudestDb));
   std::vector<double> music_rms;
@@ -188,7 +195,7 @@ TEST(ShippedScoresTest, MusicSitsBelowTheEffectsAtOneLevel) {
   EXPECT_LE(*loudest - *quietest, 3);
 }
 
-TEST(ShippedScoresTest, MusicLoopsWithoutAClick) {
+TEST_F(ShippedScoresTest, MusicLoopsWithoutAClick) {
   for (const Expected& sound : kSounds) {
     const engine::AudioClip* clip = Clip(sound.name);
     if (!sound.music || clip == nullptr)
@@ -213,7 +220,7 @@ TEST(ShippedScoresTest, MusicLoopsWithoutAClick) {
 
 // Every piece is rendered while the game starts, so the music set must stay cheap: rendering
 // costs about a millisecond of one core per second of one voice sounding.
-TEST(ShippedScoresTest, MusicStaysCheapToRender) {
+TEST_F(ShippedScoresTest, MusicStaysCheapToRender) {
   double voice_seconds = 0;
   for (const Expected& sound : kSounds) {
     if (!sound.music)
