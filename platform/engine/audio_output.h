@@ -25,6 +25,9 @@ class AudioOutput {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Which implementation this is, for the start-up report.
   virtual std::string description() const = 0;
+  // Holds every voice where it is, or lets them all go on; while held, a voice still counts as
+  // playing. The headless twin follows the game clock, which stands still while nothing runs.
+  virtual void SetPaused(bool) {}
 };
 
 class NullAudioOutput : public AudioOutput {

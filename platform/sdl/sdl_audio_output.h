@@ -26,6 +26,7 @@ class SdlAudioOutput : public engine::AudioOutput {
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
   std::string description() const override;
+  void SetPaused(bool paused) override;
   bool silent() const { return silent_; }
 
  private:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/fade_group.h"
@@ -28,6 +29,20 @@ SDL_Color Tint(const engine::Color& c, float alpha) {
 }
 
 }  // namespace
+
+void SdlRenderer::DrawList::Clear() {
+  vertices.clear();
+  indices.clear();
+  batches.clear();
+}
+
+bool SdlRenderer::DrawList::SameAs(const DrawList& other) const {
+  // SDL_Vertex is plain floats and bytes without padding, so its bytes compare as its values.
+  return output.x == other.output.x && output.y == other.output.y && batches == other.batches &&
+         indices == other.indices && vertices.size() == other.vertices.size() &&
+         (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(),
+                                          vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
 
 SdlRenderer::SdlRenderer(RendererHandle renderer, const engine::Screen& screen, engine::Log& log)
     : renderer_(std::move(renderer)), screen_(screen), log_(log), text_(renderer_.get(), log) {
@@ -108,6 +123,7 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
     textures_.erase(texture.get());
     return nullptr;
   }
+  changed_ = true;
   SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(),
                     texture->width() * engine::Texture::bytesPerPixel(texture->format()));
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -126,20 +142,46 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
 
 void SdlRenderer::Render(const engine::Scene& scene) {
   FitToOutput();
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  gathering_.Clear();
+  gathering_.output = output_;
+  batch_first_vertex_ = 0;
+  batch_first_index_ = 0;
   for (std::size_t i = 0; i < scene.rootCount(); ++i)
     DrawNode(*scene.root(i), 1.0f);
   FlushBatch();
+  // Every texture the list names was drawn this frame, so none of them has been freed; a
+  // texture made again at a freed one's address sets `changed_`.
+  if (!changed_ && gathering_.SameAs(shown_)) {
+    ++skipped_;
+    present_ = false;
+  } else {
+    std::swap(gathering_, shown_);
+    DrawShown();
+    changed_ = false;
+    present_ = true;
+    ++drawn_;
+  }
   text_.EndFrame();
   if (++frames_ % 300 == 0) {
     std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
   }
 }
 
+void SdlRenderer::DrawShown() {
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  for (const Batch& b : shown_.batches) {
+    if (b.texture != nullptr)
+      SDL_SetTextureBlendMode(b.texture, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_.get(), b.texture, shown_.vertices.data() + b.firstVertex,
+                       b.vertexCount, shown_.indices.data() + b.firstIndex, b.indexCount);
+  }
+}
+
 void SdlRenderer::Present() {
-  if (!surface_)
+  if (!surface_ && present_)
     SDL_RenderPresent(renderer_.get());
+  present_ = false;
 }
 
 void SdlRenderer::DrawNode(const engine::GameObject& object, float alpha) {
@@ -187,33 +229,37 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
         !CoversTexelForPixel(quad, (uv1.x - uv0.x) * static_cast<float>(cached->width),
                              (uv1.y - uv0.y) * static_cast<float>(cached->height))) {
       cached->smooth = true;
+      changed_ = true;
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     opaque = cached->opaque && color.a == 255;
   }
   // Quads in a row that share a texture go to SDL as one call: a confetti burst or a crowd of
   // ants is then a handful of draw calls instead of thousands.
-  if (!batch_vertices_.empty() && (texture != batch_texture_ || opaque != batch_opaque_))
+  std::vector<SDL_Vertex>& vertices = gathering_.vertices;
+  if (vertices.size() > batch_first_vertex_ &&
+      (texture != batch_texture_ || opaque != batch_opaque_))
     FlushBatch();
   batch_texture_ = texture;
   batch_opaque_ = opaque;
-  const int first = static_cast<int>(batch_vertices_.size());
-  batch_vertices_.insert(batch_vertices_.end(), std::begin(quad), std::end(quad));
-  batch_indices_.insert(batch_indices_.end(),
-                        {first, first + 1, first + 2, first, first + 2, first + 3});
+  // Indices count from the batch's first vertex.
+  const int first = static_cast<int>(vertices.size() - batch_first_vertex_);
+  vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+  gathering_.indices.insert(gathering_.indices.end(),
+                            {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void SdlRenderer::FlushBatch() {
-  if (batch_vertices_.empty())
+  const std::size_t vertex_end = gathering_.vertices.size();
+  const std::size_t index_end = gathering_.indices.size();
+  if (vertex_end == batch_first_vertex_)
     return;
-  if (batch_texture_ != nullptr)
-    SDL_SetTextureBlendMode(batch_texture_,
-                            batch_opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_.get(), batch_texture_, batch_vertices_.data(),
-                     static_cast<int>(batch_vertices_.size()), batch_indices_.data(),
-                     static_cast<int>(batch_indices_.size()));
-  batch_vertices_.clear();
-  batch_indices_.clear();
+  gathering_.batches.push_back({batch_texture_, batch_opaque_, batch_first_vertex_,
+                                static_cast<int>(vertex_end - batch_first_vertex_),
+                                batch_first_index_,
+                                static_cast<int>(index_end - batch_first_index_)});
+  batch_first_vertex_ = vertex_end;
+  batch_first_index_ = index_end;
 }
 
 void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {
@@ -295,6 +341,9 @@ engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) 
                                                engine::PixelFormat::kRgb24);
   if (width <= 0 || height <= 0)
     return out;
+  // A shown frame leaves the back buffer undefined, and a skipped one drew nothing: the last
+  // frame is drawn again before it is read.
+  DrawShown();
   // The logical rectangle (origin bottom left) in the target's pixels.
   const int top = screen_.height() - y - height;
   SDL_Rect physical{static_cast<int>(std::lround(left_ + x * scale_)),

@@ -1,7 +1,8 @@
 // Draws the active scene through an SDL renderer: images (sprite, colour, fade-group alpha,
 // rotation in 3D as its orthographic projection, vertical or horizontal fill), raw images and
 // text labels, children after their parent. The logical screen is letterboxed into the
-// target, keeping its proportions.
+// target, keeping its proportions. A frame is first gathered as a list of draw calls; one that
+// equals the list last drawn, with no texture changed, is neither drawn nor shown again.
 #pragma once
 
 #include <SDL.h>
@@ -47,6 +48,11 @@ class SdlRenderer : public engine::Renderer {
   float pixelScale() const;
   // The size of the drawing target in physical pixels.
   SDL_Point outputSize() const;
+  // Draws the next frame even if it equals the last one (the window's picture was lost).
+  void Invalidate() { changed_ = true; }
+  // Frames drawn and shown, and frames skipped because nothing changed.
+  long long framesDrawn() const { return drawn_; }
+  long long framesSkipped() const { return skipped_; }
 
  private:
   struct CachedTexture {
@@ -71,8 +77,30 @@ class SdlRenderer : public engine::Renderer {
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
                 SDL_Texture* texture, CachedTexture* cached, SDL_FPoint uv0, SDL_FPoint uv1,
                 SDL_Color color);
-  // Hands the quads queued so far to SDL.
+  // Closes the batch being gathered.
   void FlushBatch();
+  // Clears the target and hands the last gathered frame's batches to SDL.
+  void DrawShown();
+
+  // Quads in a row that share a texture and blending: one SDL call.
+  struct Batch {
+    SDL_Texture* texture;
+    bool opaque;
+    std::size_t firstVertex;
+    int vertexCount;
+    std::size_t firstIndex;
+    int indexCount;
+    bool operator==(const Batch&) const = default;
+  };
+  // One frame's draw calls.
+  struct DrawList {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    SDL_FPoint output{};
+    void Clear();
+    bool SameAs(const DrawList& other) const;
+  };
 
   RendererHandle renderer_;
   SurfaceHandle surface_;  // the headless renderer's target
@@ -80,11 +108,17 @@ class SdlRenderer : public engine::Renderer {
   engine::Log& log_;
   TextRenderer text_;
   std::map<const engine::Texture*, CachedTexture> textures_;
-  std::vector<SDL_Vertex> batch_vertices_;
-  std::vector<int> batch_indices_;
+  DrawList gathering_;
+  DrawList shown_;  // the frame last drawn
+  std::size_t batch_first_vertex_ = 0;
+  std::size_t batch_first_index_ = 0;
   SDL_Texture* batch_texture_ = nullptr;
   bool batch_opaque_ = false;
+  bool changed_ = true;   // a texture was made, remade or resampled since the last drawing
+  bool present_ = false;  // the frame was drawn and waits to be shown
   long long frames_ = 0;
+  long long drawn_ = 0;
+  long long skipped_ = 0;
   float scale_ = 1.0f;
   float left_ = 0.0f;
   float top_ = 0.0f;

@@ -25,9 +25,10 @@ bool WindowToScreen(float x, float y, int window_w, int window_h, int screen_w, 
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width, int height,
                                              std::string* error) {
-  WindowHandle window(SDL_CreateWindow(
-      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, kMinWidth),
-      std::max(height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  WindowHandle window(
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(width, kMinWidth), std::max(height, kMinHeight),
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window) {
     if (error != nullptr)
       *error = SDL_GetError();
@@ -38,13 +39,25 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width
 }
 
 RendererHandle SdlWindow::CreateRenderer(std::string* error) {
-  RendererHandle renderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  // Presenting waits for the display where it can; the program's frame cap covers the rest.
+  RendererHandle renderer(
+      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer)
-    renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!renderer && error != nullptr)
     *error = SDL_GetError();
   renderer_ = renderer.get();
   return renderer;
+}
+
+void SdlWindow::Show() {
+  SDL_ShowWindow(window_.get());
+  hidden_ = false;
+  exposed_ = true;
+}
+
+void SdlWindow::WaitForEvent(int timeout_ms) {
+  SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 void SdlWindow::SetIcon(const engine::Texture& icon) {
@@ -92,8 +105,43 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-          open = false;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            open = false;
+            closed_by_player_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            exposed_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        exposed_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

@@ -1,11 +1,14 @@
 // The game window: resizable, with a minimum size, F11 for full screen, and the events of mouse,
-// touch and keyboard turned into the engine's input in logical screen pixels.
+// touch and keyboard turned into the engine's input in logical screen pixels. It opens hidden,
+// so nothing shows before the first frame is drawn, and keeps track of whether it has the
+// keyboard focus, whether it can be seen and whether its picture was lost.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
@@ -28,8 +31,20 @@ class SdlWindow {
   // The renderer for this window; the caller owns it (it goes to the SdlRenderer).
   RendererHandle CreateRenderer(std::string* error);
 
-  // Moves pending events into `input`. Returns false once the window has been closed.
+  // Moves pending events into `input`. Returns false once the window has been closed or the
+  // program was asked to quit (SIGINT or SIGTERM, which SDL turns into a quit event).
   bool PumpEvents(engine::Input& input, const engine::Screen& screen);
+  // Shows the window (after its first frame is drawn).
+  void Show();
+  // Whether the player closed the window (else a quit came from outside).
+  bool closedByPlayer() const { return closed_by_player_; }
+  // Minimised or hidden: nothing of it can be seen.
+  bool away() const { return minimised_ || hidden_; }
+  bool focused() const { return focused_; }
+  // Whether the shown picture was lost (uncovered, resized or restored) since the last call.
+  bool TakeExposed() { return std::exchange(exposed_, false); }
+  // Sleeps until an event arrives or `timeout_ms` passes.
+  static void WaitForEvent(int timeout_ms);
   void ToggleFullscreen();
   // The picture the desktop shows for the window (straight RGBA).
   void SetIcon(const engine::Texture& icon);
@@ -44,6 +59,12 @@ class SdlWindow {
 
   WindowHandle window_;
   SDL_Renderer* renderer_ = nullptr;  // owned by the SdlRenderer
+  bool closed_by_player_ = false;
+  bool minimised_ = false;
+  bool hidden_ = false;
+  // Until the desktop says otherwise: without a window manager no focus events ever come.
+  bool focused_ = true;
+  bool exposed_ = false;
 };
 
 // Maps a point inside a window of `window_w` x `window_h` onto a letterboxed logical screen.
