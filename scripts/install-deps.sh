@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libglib2.0-dev
   xvfb xauth xdotool xclip valgrind libgl1-mesa-dri libegl-mesa0
+  x11-utils x11-apps openbox wmctrl
   clang libclang-rt-14-dev clang-format python3
 )
 
