@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/fade_group.h"
@@ -203,6 +204,55 @@ TEST_F(SdlRendererTest, DeferredArtIsDrawnFromTheRenderersCopyAndOpaqueArtStillF
     ExpectColor(At(50, 50), {128, 0, 128});
     ExpectColor(At(150, 150), {0, 255, 0});
     EXPECT_FALSE(red->texture->filled()) << "the renderer keeps its own copy";
+  }
+}
+
+// A frame equal to the last one drawn is skipped; any change that shows is drawn, and a read
+// of the screen after skipped frames still gives the picture.
+TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
+  engine::Image& square = Square("square", {100, 100}, {60, 60}, {1, 1, 1, 1});
+  auto texture = Solid(4, 4, {1, 0, 0, 1});
+  square.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"red", {4, 4}, texture});
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool drawn;
+    std::array<int, 3> centre;
+  } steps[] = {
+      {"first frame after the start", [] {}, true, {255, 0, 0}},
+      {"nothing", [] {}, false, {255, 0, 0}},
+      {"moved",
+       [&] {
+         square.transform().SetAnchoredPosition({101, 100});
+       },
+       true,
+       {255, 0, 0}},
+      {"tinted",
+       [&] {
+         square.color = {0, 1, 1, 1};
+       },
+       true,
+       {0, 0, 0}},
+      {"texture changed in place",
+       [&] {
+         square.color = {1, 1, 1, 1};
+         const auto blue = Solid(4, 4, {0, 0, 1, 1});
+         texture->pixels() = blue->pixels();
+         texture->Apply();
+       },
+       true,
+       {0, 0, 255}},
+      {"nothing again", [] {}, false, {0, 0, 255}},
+      {"invalidated", [&] { sdl->Invalidate(); }, true, {0, 0, 255}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    const long long drawn = sdl->framesDrawn();
+    h.Step();
+    EXPECT_EQ(sdl->framesDrawn() - drawn, step.drawn ? 1 : 0);
+    engine::TextureRef t = sdl->ReadPixels(101, 100, 1, 1);
+    ExpectColor({t->pixels()[0], t->pixels()[1], t->pixels()[2]}, step.centre);
   }
 }
 
