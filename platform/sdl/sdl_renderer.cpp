@@ -71,6 +71,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(const engine::Screen& s
 
 SdlRenderer::~SdlRenderer() {
   // Textures belong to the renderer: free them before it goes.
+  kept_.reset();
   textures_.clear();
 }
 
@@ -155,8 +156,9 @@ void SdlRenderer::Render(const engine::Scene& scene) {
     ++skipped_;
     present_ = false;
   } else {
+    const std::optional<SDL_Rect> damage = changed_ ? std::nullopt : Damage(gathering_, shown_);
     std::swap(gathering_, shown_);
-    DrawShown();
+    DrawShown(damage);
     changed_ = false;
     present_ = true;
     ++drawn_;
@@ -167,15 +169,108 @@ void SdlRenderer::Render(const engine::Scene& scene) {
   }
 }
 
-void SdlRenderer::DrawShown() {
+std::optional<SDL_Rect> SdlRenderer::Damage(const DrawList& now, const DrawList& before) {
+  if (now.output.x != before.output.x || now.output.y != before.output.y ||
+      now.batches.size() != before.batches.size())
+    return std::nullopt;
+  float x0 = now.output.x, y0 = now.output.y, x1 = 0.0f, y1 = 0.0f;
+  const auto cover = [&](const SDL_Vertex* v, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      x0 = std::min(x0, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      x1 = std::max(x1, v[i].position.x);
+      y1 = std::max(y1, v[i].position.y);
+    }
+  };
+  for (std::size_t b = 0; b < now.batches.size(); ++b) {
+    const Batch& n = now.batches[b];
+    const Batch& o = before.batches[b];
+    const SDL_Vertex* nv = now.vertices.data() + n.firstVertex;
+    const SDL_Vertex* ov = before.vertices.data() + o.firstVertex;
+    if (n.texture != o.texture || n.opaque != o.opaque || n.vertexCount != o.vertexCount ||
+        n.indexCount != o.indexCount) {
+      cover(nv, static_cast<std::size_t>(n.vertexCount));
+      cover(ov, static_cast<std::size_t>(o.vertexCount));
+      continue;
+    }
+    // Equal counts: the same quads, four vertices each, with the same indices.
+    for (int q = 0; q + 4 <= n.vertexCount; q += 4) {
+      if (std::memcmp(nv + q, ov + q, 4 * sizeof(SDL_Vertex)) != 0) {
+        cover(nv + q, 4);
+        cover(ov + q, 4);
+      }
+    }
+  }
+  if (x1 < x0 || y1 < y0)
+    return SDL_Rect{0, 0, 0, 0};
+  // Smooth sampling reaches a pixel beyond a quad's edge.
+  const int left = std::max(0, static_cast<int>(std::floor(x0)) - 2);
+  const int top = std::max(0, static_cast<int>(std::floor(y0)) - 2);
+  const int right = std::min(static_cast<int>(now.output.x), static_cast<int>(std::ceil(x1)) + 2);
+  const int bottom = std::min(static_cast<int>(now.output.y), static_cast<int>(std::ceil(y1)) + 2);
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+SDL_Texture* SdlRenderer::KeptPicture(bool* fresh) {
+  if (kept_unsupported_)
+    return nullptr;
+  const SDL_Point size = outputSize();
+  if (kept_ && size.x == kept_size_.x && size.y == kept_size_.y)
+    return kept_.get();
+  kept_.reset();
+  if (size.x <= 0 || size.y <= 0)
+    return nullptr;
+  if (SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE) {
+    kept_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+  }
+  if (!kept_) {
+    kept_unsupported_ = true;
+    log_.Info("render: no render targets; every frame is drawn whole");
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+  kept_size_ = size;
+  *fresh = true;
+  return kept_.get();
+}
+
+void SdlRenderer::DrawBatches(const SDL_Rect* area) {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  if (area == nullptr) {
+    SDL_RenderClear(renderer_.get());
+  } else {
+    // Clearing ignores the clip rectangle; filling does not.
+    SDL_RenderFillRect(renderer_.get(), area);
+  }
   for (const Batch& b : shown_.batches) {
     if (b.texture != nullptr)
       SDL_SetTextureBlendMode(b.texture, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_.get(), b.texture, shown_.vertices.data() + b.firstVertex,
                        b.vertexCount, shown_.indices.data() + b.firstIndex, b.indexCount);
   }
+}
+
+void SdlRenderer::DrawShown(const std::optional<SDL_Rect>& damage) {
+  bool fresh = false;
+  SDL_Texture* kept = KeptPicture(&fresh);
+  if (kept == nullptr) {
+    DrawBatches(nullptr);
+    return;
+  }
+  const bool whole = fresh || !damage;
+  if (whole || damage->w > 0) {
+    SDL_SetRenderTarget(renderer_.get(), kept);
+    if (whole) {
+      DrawBatches(nullptr);
+    } else {
+      SDL_RenderSetClipRect(renderer_.get(), &*damage);
+      DrawBatches(&*damage);
+      SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    }
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+  }
+  SDL_RenderCopy(renderer_.get(), kept, nullptr, nullptr);
 }
 
 void SdlRenderer::Present() {
@@ -342,8 +437,12 @@ engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) 
   if (width <= 0 || height <= 0)
     return out;
   // A shown frame leaves the back buffer undefined, and a skipped one drew nothing: the last
-  // frame is drawn again before it is read.
-  DrawShown();
+  // frame is put there again before it is read.
+  if (kept_) {
+    SDL_RenderCopy(renderer_.get(), kept_.get(), nullptr, nullptr);
+  } else {
+    DrawBatches(nullptr);
+  }
   // The logical rectangle (origin bottom left) in the target's pixels.
   const int top = screen_.height() - y - height;
   SDL_Rect physical{static_cast<int>(std::lround(left_ + x * scale_)),

@@ -2,13 +2,17 @@
 // rotation in 3D as its orthographic projection, vertical or horizontal fill), raw images and
 // text labels, children after their parent. The logical screen is letterboxed into the
 // target, keeping its proportions. A frame is first gathered as a list of draw calls; one that
-// equals the list last drawn, with no texture changed, is neither drawn nor shown again.
+// equals the list last drawn, with no texture changed, is neither drawn nor shown again. The
+// picture is kept in a texture of the target's size between frames, and only the part where the
+// list changed (the old and new places of the quads that differ) is drawn again in it before it
+// is copied to the target; where render targets are missing, every frame is drawn whole.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -79,8 +83,14 @@ class SdlRenderer : public engine::Renderer {
                 SDL_Color color);
   // Closes the batch being gathered.
   void FlushBatch();
-  // Clears the target and hands the last gathered frame's batches to SDL.
-  void DrawShown();
+  // Draws the last gathered frame: into the kept picture where it differs from the one before
+  // (`damage`, none for all of it), then the picture onto the target.
+  void DrawShown(const std::optional<SDL_Rect>& damage);
+  // Clears `area` (all when null) of the current target and hands the frame's batches to SDL.
+  void DrawBatches(const SDL_Rect* area);
+  // The kept picture at the target's size; null where render targets are missing. `fresh` is
+  // set when it was made now (the first, or at a new size) and holds nothing yet.
+  SDL_Texture* KeptPicture(bool* fresh);
 
   // Quads in a row that share a texture and blending: one SDL call.
   struct Batch {
@@ -101,6 +111,9 @@ class SdlRenderer : public engine::Renderer {
     void Clear();
     bool SameAs(const DrawList& other) const;
   };
+  // Where `now` draws differently from `before` (whole pixels, clamped to the target); none when
+  // everything may have changed, an empty rect when nothing did.
+  static std::optional<SDL_Rect> Damage(const DrawList& now, const DrawList& before);
 
   RendererHandle renderer_;
   SurfaceHandle surface_;  // the headless renderer's target
@@ -110,6 +123,9 @@ class SdlRenderer : public engine::Renderer {
   std::map<const engine::Texture*, CachedTexture> textures_;
   DrawList gathering_;
   DrawList shown_;  // the frame last drawn
+  TextureHandle kept_;
+  SDL_Point kept_size_{0, 0};
+  bool kept_unsupported_ = false;
   std::size_t batch_first_vertex_ = 0;
   std::size_t batch_first_index_ = 0;
   SDL_Texture* batch_texture_ = nullptr;

@@ -142,6 +142,10 @@ struct QuitCase {
   const char* cause;
 };
 
+void PrintTo(const QuitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WindowQuitTest : public WindowTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(WindowQuitTest, EndsWithStatusZeroAndEverythingClosed) {

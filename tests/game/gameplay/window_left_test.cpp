@@ -16,6 +16,10 @@ struct WindowLeftCase {
   CurrentStateOfGame expected;
 };
 
+void PrintTo(const WindowLeftCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WindowLeftTest : public GameSceneTest, public ::testing::WithParamInterface<WindowLeftCase> {
  protected:
   WindowLeftTest() { Load(PanelId::TimeModePanel); }

@@ -207,8 +207,8 @@ TEST_F(SdlRendererTest, DeferredArtIsDrawnFromTheRenderersCopyAndOpaqueArtStillF
   }
 }
 
-// A frame equal to the last one drawn is skipped; any change that shows is drawn, and a read
-// of the screen after skipped frames still gives the picture.
+// A frame equal to the last one drawn is skipped; any change that shows is drawn (where it
+// changed), and a read of the screen after skipped frames still gives the picture.
 TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
   engine::Image& square = Square("square", {100, 100}, {60, 60}, {1, 1, 1, 1});
   auto texture = Solid(4, 4, {1, 0, 0, 1});
@@ -244,6 +244,12 @@ TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
        {0, 0, 255}},
       {"nothing again", [] {}, false, {0, 0, 255}},
       {"invalidated", [&] { sdl->Invalidate(); }, true, {0, 0, 255}},
+      {"moved away: only its old and new places are drawn again, the old one cleared",
+       [&] {
+         square.transform().SetAnchoredPosition({30, 30});
+       },
+       true,
+       {0, 0, 0}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.change);
@@ -253,6 +259,7 @@ TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
     EXPECT_EQ(sdl->framesDrawn() - drawn, step.drawn ? 1 : 0);
     engine::TextureRef t = sdl->ReadPixels(101, 100, 1, 1);
     ExpectColor({t->pixels()[0], t->pixels()[1], t->pixels()[2]}, step.centre);
+    ExpectColor(At(199, 199), {0, 0, 0});
   }
 }
 
