@@ -64,6 +64,11 @@ class WindowTest : public ::testing::Test {
                                   events().string()};
     argv.insert(argv.end(), args.begin(), args.end());
     env.push_back(x_->displayVariable());
+    // SDL loads the X11, D-Bus and GL libraries itself and unloads them at its end, so the
+    // leak checker cannot tell what they leave from what the game would: here it checks bad
+    // accesses only, and the headless runs and the memcheck test check the game's leaks.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
     game_ = Child::Start(argv, env, w_.File("output.txt"));
     if (!game_)
       return false;
@@ -258,11 +263,18 @@ TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   ExpectCleanExit("signal");
 }
 
-// The settings screen does not change, so after its first frames nothing is drawn.
+// The settings screen does not change, so after its first frames nothing is drawn. The art still
+// being rasterised in the background at start-up is waited out first (a sanitiser build takes
+// seconds for it).
 TEST_F(WindowTest, TheStillSettingsScreenCostsAlmostNothing) {
   ASSERT_TRUE(Launch({"--panel", "SettingPanel"})) << Output();
   ASSERT_FALSE(WaitFor("panel_opened", "panel", "SettingPanel").is_null());
-  std::this_thread::sleep_for(1s);
+  for (int second = 0; second < 30; ++second) {
+    const double before = game_->CpuSeconds();
+    std::this_thread::sleep_for(1s);
+    if (game_->CpuSeconds() - before < 0.05)
+      break;
+  }
   const double before = game_->CpuSeconds();
   std::this_thread::sleep_for(10s);
   const double cpu = game_->CpuSeconds() - before;
@@ -271,7 +283,8 @@ TEST_F(WindowTest, TheStillSettingsScreenCostsAlmostNothing) {
   ExpectCleanExit("window");
 }
 
-// SIGTERM to a headless game ends it at once, with status 0 and the store saved.
+// SIGTERM to a headless game ends it at once, with status 0 and the store saved. A sanitiser
+// build (which checks the whole heap for leaks at exit) gets five times as long.
 TEST(HeadlessSignalTest, SigtermEndsAHeadlessRunWithinASecond) {
   Workspace w;
   const fs::path events = w.File("events.jsonl");
@@ -284,11 +297,12 @@ TEST(HeadlessSignalTest, SigtermEndsAHeadlessRunWithinASecond) {
   for (int i = 0; i < 500 && ReadEvents(events).size() < 3; ++i)
     std::this_thread::sleep_for(20ms);
   ASSERT_GE(ReadEvents(events).size(), 3u);
+  const auto limit = std::getenv("ASAN_OPTIONS") != nullptr ? 5s : 1s;
   const auto sent = std::chrono::steady_clock::now();
   game->Signal(SIGTERM);
-  const std::optional<int> status = game->Wait(1s);
-  ASSERT_TRUE(status.has_value()) << "still running a second after SIGTERM";
-  EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+  const std::optional<int> status = game->Wait(limit);
+  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, limit);
   EXPECT_EQ(*status, 0);
   const std::vector<json> all = ReadEvents(events);
   ASSERT_FALSE(all.empty());
