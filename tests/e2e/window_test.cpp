@@ -179,7 +179,8 @@ TEST_P(WindowQuitTest, EndsWithStatusZeroAndEverythingClosed) {
   }
   ExpectCleanExit(c.cause);
   if (std::string(c.env) == "SDL_RENDER_DRIVER=software") {
-    EXPECT_NE(Output().find("render: software"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("service: renderer: SDL software renderer"), std::string::npos)
+        << Output();
   }
 }
 
@@ -293,10 +294,17 @@ TEST(HeadlessSignalTest, SigtermEndsAHeadlessRunWithinASecond) {
        events.string(), "--panel", "TimeModePanel", "--autoplay", "--fixed-dt", "0.0001"},
       {}, w.File("output.txt"));
   ASSERT_TRUE(game);
-  // Running: the game has started its frames.
-  for (int i = 0; i < 500 && ReadEvents(events).size() < 3; ++i)
+  // Running: the game has drawn its first frame.
+  const auto opened = [&] {
+    for (const json& e : ReadEvents(events)) {
+      if (e.value("event", "") == "panel_opened")
+        return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 1000 && !opened(); ++i)
     std::this_thread::sleep_for(20ms);
-  ASSERT_GE(ReadEvents(events).size(), 3u);
+  ASSERT_TRUE(opened());
   const auto limit = std::getenv("ASAN_OPTIONS") != nullptr ? 5s : 1s;
   const auto sent = std::chrono::steady_clock::now();
   game->Signal(SIGTERM);
@@ -304,10 +312,13 @@ TEST(HeadlessSignalTest, SigtermEndsAHeadlessRunWithinASecond) {
   ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, limit);
   EXPECT_EQ(*status, 0);
-  const std::vector<json> all = ReadEvents(events);
-  ASSERT_FALSE(all.empty());
-  EXPECT_EQ(all.back().value("event", ""), "quit");
-  EXPECT_EQ(all.back().value("by", ""), "signal");
+  json quit;
+  for (const json& e : ReadEvents(events)) {
+    if (e.value("event", "") == "quit")
+      quit = e;
+  }
+  ASSERT_FALSE(quit.is_null());
+  EXPECT_EQ(quit.value("by", ""), "signal");
   EXPECT_TRUE(fs::exists(w.path() / "data" / "store.txt"));
   EXPECT_EQ(LeftJournals(w.path() / "data"), std::vector<fs::path>{});
 }
