@@ -4,7 +4,10 @@ JOBS ?= $(shell nproc)
 .PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean \
         deb screenshots package-check reproducible
 
-run: release
+# Builds only the game itself, not the tests and benchmarks.
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target quibzy
 	./build/release/quibzy
 
 test: deps

@@ -10,7 +10,8 @@ packages=(
   librsvg2-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libglib2.0-dev
-  xvfb xauth xdotool xclip x11-utils openbox valgrind libgl1-mesa-dri libegl-mesa0
+  xvfb xauth xdotool xclip valgrind libgl1-mesa-dri libegl-mesa0
+  x11-utils x11-apps openbox wmctrl
   clang libclang-rt-14-dev clang-format python3
   dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
 )

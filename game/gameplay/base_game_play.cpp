@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "game/ants/gaint_ants.h"
 #include "game/gameplay/confetti.h"
@@ -40,8 +41,21 @@ engine::Vec2 BaseGamePlay::ScreenCentre() {
 }
 
 void BaseGamePlay::OnFrame() {
-  if (BackKeyReachesPanels())
+  if (PauseAsked())
     OnClick_GamePauseButton();
+}
+
+bool BaseGamePlay::PauseAsked() {
+  const bool back = BackKeyReachesPanels();
+  const bool playing = currentStateOfGame == CurrentStateOfGame::kRunning ||
+                       currentStateOfGame == CurrentStateOfGame::kCountDowning;
+  if (playing && engine::Engine::Current().application().windowLeft()) {
+    pausedBy = "window";
+    return true;
+  }
+  if (back)
+    pausedBy = "back";
+  return back;
 }
 
 void BaseGamePlay::StartTimeCountDown(int countDown) {
@@ -546,6 +560,7 @@ void BaseGamePlay::TogglePause(const std::function<void()>& freeze_extras) {
   }
   if (engine::GameObject* pause = PausePanel.get())
     pause->SetActive(true);
+  GameEvent("paused", {{"by", std::exchange(pausedBy, "button")}});
 }
 
 void BaseGamePlay::ResumeThroughCountdown() {

@@ -153,6 +153,9 @@ class BaseGamePlay : public Korvel::BasePanel {
   int NextBossInterval();
   // One step of the four-step count-up of the score label; it ends with UpdateData(0).
   void ScoreUpdateDataWithAnimation(int incrementCount, int perIncrementPoints);
+  // Whether this frame's input asks to pause or resume: the back key, or the window going away
+  // from a running or counting-down game (which only ever pauses).
+  bool PauseAsked();
   // The pause button and back key of every mode: pause a running or counting-down game, resume
   // a paused one, ignore it after the end. `freeze_extras` runs first when play pauses (the
   // timed mode's clock and background).
@@ -168,6 +171,8 @@ class BaseGamePlay : public Korvel::BasePanel {
   void SpawnGiantAnt();
   AntField Field();
   void removeCurrentBigText();
+  // What asked for the next pause, for the event log: the button, the back key or the window.
+  std::string pausedBy = "button";
   void StyleMessage(engine::GameObject& message, engine::TextLabel& label, MessageType type);
 
   SpawnRules spawning_;

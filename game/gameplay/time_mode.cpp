@@ -88,7 +88,7 @@ void TimeMode::OnActivated() {
 }
 
 void TimeMode::OnFrame() {
-  if (BackKeyReachesPanels())
+  if (PauseAsked())
     OnClick_GamePauseButton();
   if (currentStateOfGame == CurrentStateOfGame::kRunning) {
     if (BackgroundMovement* background = bgMovement.get())

@@ -63,12 +63,21 @@ void HomePanel::Initialize() {
 }
 
 void HomePanel::OnActivated() {
+  // The wandering ants look the same at half the game's frame rate, at half the cost.
+  engine::Time& time = engine::Engine::Current().time();
+  framesBefore = time.targetFrameRate();
+  time.SetTargetFrameRate(kFrameRate);
   if (firstOpen) {
     firstOpen = false;
     OnCompleteTransition();
     return;
   }
   TransitioanAnimation();
+}
+
+void HomePanel::OnDeactivated() {
+  killAllAnt();
+  engine::Engine::Current().time().SetTargetFrameRate(framesBefore);
 }
 
 void HomePanel::OnCompleteTransition() {

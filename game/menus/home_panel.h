@@ -25,6 +25,8 @@ class HomePanel : public Korvel::BasePanel {
   static constexpr int kBurstAnts = 20;
   static constexpr float kBurstSeconds = 1.2f;
   static constexpr float kDelayedButtonSeconds = 0.3f;
+  // The frame rate asked for while the panel is open; the one before comes back when it closes.
+  static constexpr int kFrameRate = 30;
 
   bool firstOpen = true;
   engine::Ref<engine::GameObject> AllAnts;
@@ -41,13 +43,14 @@ class HomePanel : public Korvel::BasePanel {
   float buttonAnimationTime = 0.25f;
   bool isAnimationFinished = true;
   HomeLinks links;
+  int framesBefore = -1;
 
   void OnCreated() override { panelId = Korvel::PanelId::HomePanel; }
   void OnFirstFrame() override { Initialize(); }
   // The first showing after start-up comes without the fade.
   void OnActivated() override;
   void OnCompleteTransition() override;
-  void OnDeactivated() override { killAllAnt(); }
+  void OnDeactivated() override;
   void OnFrame() override;
   void OnQuit() override { killAllAnt(); }
   void OnPointerPressed(const engine::PointerEvent& event) override;

@@ -1,5 +1,6 @@
 // The application as the game sees it: quitting, opening addresses, its identifier, its
-// temporary cache folder and whether the network can be reached.
+// temporary cache folder, whether the network can be reached and whether its window just went
+// away from the player.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +43,11 @@ class Application {
   void Quit() { quit_requested_ = true; }
   bool quitRequested() const { return quit_requested_; }
 
+  // The window lost the focus or was minimised or hidden: set by the program for the next frame
+  // only, so a running game pauses once, as with its pause button, and nothing resumes alone.
+  void SetWindowLeft(bool left) { window_left_ = left; }
+  bool windowLeft() const { return window_left_; }
+
   // Only web and mail addresses are handed on, and only well-formed ones: an address from a
   // settings file must not be able to start anything else. Returns the reason on failure.
   std::optional<std::string> OpenUrl(std::string_view address);
@@ -60,6 +66,7 @@ class Application {
   std::unique_ptr<UrlOpener> opener_;
   NetworkReachability reachability_ = NetworkReachability::kViaLocalAreaNetwork;
   bool quit_requested_ = false;
+  bool window_left_ = false;
 };
 
 // The check OpenUrl applies: "http", "https" or "mailto", no spaces or control characters.

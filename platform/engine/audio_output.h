@@ -29,6 +29,9 @@ class AudioOutput {
   // Once a frame, on the main thread: an output that waits for clips still being made starts
   // them here.
   virtual void Advance() {}
+  // Holds every voice where it is, or lets them all go on; while held, a voice still counts as
+  // playing. The headless twin follows the game clock, which stands still while nothing runs.
+  virtual void SetPaused(bool) {}
 };
 
 class NullAudioOutput : public AudioOutput {

@@ -191,4 +191,12 @@ std::string SdlAudioOutput::description() const {
          (silent_ ? " (no sound device: silent)" : "");
 }
 
+void SdlAudioOutput::SetPaused(bool paused) {
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
 }  // namespace sdl

@@ -31,6 +31,7 @@ class SdlAudioOutput : public engine::AudioOutput {
   bool IsPlaying(VoiceId voice) const override;
   std::string description() const override;
   void Advance() override;
+  void SetPaused(bool paused) override;
   bool silent() const { return silent_; }
 
  private:

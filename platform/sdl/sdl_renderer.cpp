@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/fade_group.h"
@@ -28,6 +29,21 @@ SDL_Color Tint(const engine::Color& c, float alpha) {
 }
 
 }  // namespace
+
+void SdlRenderer::DrawList::Clear() {
+  vertices.clear();
+  indices.clear();
+  batches.clear();
+  coveredByFirstQuad = false;
+}
+
+bool SdlRenderer::DrawList::SameAs(const DrawList& other) const {
+  // SDL_Vertex is plain floats and bytes without padding, so its bytes compare as its values.
+  return output.x == other.output.x && output.y == other.output.y && batches == other.batches &&
+         indices == other.indices && vertices.size() == other.vertices.size() &&
+         (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(),
+                                          vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
 
 SdlRenderer::SdlRenderer(RendererHandle renderer, const engine::Screen& screen, engine::Log& log)
     : renderer_(std::move(renderer)), screen_(screen), log_(log), text_(renderer_.get(), log) {
@@ -56,6 +72,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(const engine::Screen& s
 
 SdlRenderer::~SdlRenderer() {
   // Textures belong to the renderer: free them before it goes.
+  kept_.reset();
   textures_.clear();
 }
 
@@ -114,6 +131,7 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
     textures_.erase(texture.get());
     return nullptr;
   }
+  changed_ = true;
   SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(),
                     texture->width() * engine::Texture::bytesPerPixel(texture->format()));
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -132,28 +150,144 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(
 
 void SdlRenderer::Render(const engine::Scene& scene) {
   FitToOutput();
-  clear_pending_ = true;
+  gathering_.Clear();
+  gathering_.output = output_;
+  batch_first_vertex_ = 0;
+  batch_first_index_ = 0;
   for (std::size_t i = 0; i < scene.rootCount(); ++i)
     DrawNode(*scene.root(i), 1.0f);
-  ClearIfPending();
   FlushBatch();
+  // Every texture the list names was drawn this frame, so none of them has been freed; a
+  // texture made again at a freed one's address sets `changed_`.
+  if (!changed_ && gathering_.SameAs(shown_)) {
+    ++skipped_;
+    present_ = false;
+  } else {
+    const std::optional<SDL_Rect> damage = changed_ ? std::nullopt : Damage(gathering_, shown_);
+    std::swap(gathering_, shown_);
+    DrawShown(damage);
+    changed_ = false;
+    present_ = true;
+    ++drawn_;
+  }
   text_.EndFrame();
   if (++frames_ % 300 == 0) {
     std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
   }
 }
 
-void SdlRenderer::ClearIfPending() {
-  if (!clear_pending_)
+std::optional<SDL_Rect> SdlRenderer::Damage(const DrawList& now, const DrawList& before) {
+  if (now.output.x != before.output.x || now.output.y != before.output.y ||
+      now.batches.size() != before.batches.size())
+    return std::nullopt;
+  float x0 = now.output.x, y0 = now.output.y, x1 = 0.0f, y1 = 0.0f;
+  const auto cover = [&](const SDL_Vertex* v, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      x0 = std::min(x0, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      x1 = std::max(x1, v[i].position.x);
+      y1 = std::max(y1, v[i].position.y);
+    }
+  };
+  for (std::size_t b = 0; b < now.batches.size(); ++b) {
+    const Batch& n = now.batches[b];
+    const Batch& o = before.batches[b];
+    const SDL_Vertex* nv = now.vertices.data() + n.firstVertex;
+    const SDL_Vertex* ov = before.vertices.data() + o.firstVertex;
+    if (n.texture != o.texture || n.opaque != o.opaque || n.vertexCount != o.vertexCount ||
+        n.indexCount != o.indexCount) {
+      cover(nv, static_cast<std::size_t>(n.vertexCount));
+      cover(ov, static_cast<std::size_t>(o.vertexCount));
+      continue;
+    }
+    // Equal counts: the same quads, four vertices each, with the same indices.
+    for (int q = 0; q + 4 <= n.vertexCount; q += 4) {
+      if (std::memcmp(nv + q, ov + q, 4 * sizeof(SDL_Vertex)) != 0) {
+        cover(nv + q, 4);
+        cover(ov + q, 4);
+      }
+    }
+  }
+  if (x1 < x0 || y1 < y0)
+    return SDL_Rect{0, 0, 0, 0};
+  // Smooth sampling reaches a pixel beyond a quad's edge.
+  const int left = std::max(0, static_cast<int>(std::floor(x0)) - 2);
+  const int top = std::max(0, static_cast<int>(std::floor(y0)) - 2);
+  const int right = std::min(static_cast<int>(now.output.x), static_cast<int>(std::ceil(x1)) + 2);
+  const int bottom = std::min(static_cast<int>(now.output.y), static_cast<int>(std::ceil(y1)) + 2);
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+SDL_Texture* SdlRenderer::KeptPicture(bool* fresh) {
+  if (kept_unsupported_)
+    return nullptr;
+  const SDL_Point size = outputSize();
+  if (kept_ && size.x == kept_size_.x && size.y == kept_size_.y)
+    return kept_.get();
+  kept_.reset();
+  if (size.x <= 0 || size.y <= 0)
+    return nullptr;
+  if (SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE) {
+    kept_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+  }
+  if (!kept_) {
+    kept_unsupported_ = true;
+    log_.Info("render: no render targets; every frame is drawn whole");
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+  kept_size_ = size;
+  *fresh = true;
+  return kept_.get();
+}
+
+void SdlRenderer::DrawBatches(const SDL_Rect* area) {
+  // A first quad that is opaque and covers the whole target (a full-screen background) makes
+  // the clear needless.
+  if (!shown_.coveredByFirstQuad) {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    if (area == nullptr) {
+      SDL_RenderClear(renderer_.get());
+    } else {
+      // Clearing ignores the clip rectangle; filling does not.
+      SDL_RenderFillRect(renderer_.get(), area);
+    }
+  }
+  for (const Batch& b : shown_.batches) {
+    if (b.texture != nullptr)
+      SDL_SetTextureBlendMode(b.texture, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_.get(), b.texture, shown_.vertices.data() + b.firstVertex,
+                       b.vertexCount, shown_.indices.data() + b.firstIndex, b.indexCount);
+  }
+}
+
+void SdlRenderer::DrawShown(const std::optional<SDL_Rect>& damage) {
+  bool fresh = false;
+  SDL_Texture* kept = KeptPicture(&fresh);
+  if (kept == nullptr) {
+    DrawBatches(nullptr);
     return;
-  clear_pending_ = false;
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  }
+  const bool whole = fresh || !damage;
+  if (whole || damage->w > 0) {
+    SDL_SetRenderTarget(renderer_.get(), kept);
+    if (whole) {
+      DrawBatches(nullptr);
+    } else {
+      SDL_RenderSetClipRect(renderer_.get(), &*damage);
+      DrawBatches(&*damage);
+      SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    }
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+  }
+  SDL_RenderCopy(renderer_.get(), kept, nullptr, nullptr);
 }
 
 void SdlRenderer::Present() {
-  if (!surface_)
+  if (!surface_ && present_)
     SDL_RenderPresent(renderer_.get());
+  present_ = false;
 }
 
 void SdlRenderer::DrawNode(const engine::GameObject& object, float alpha) {
@@ -201,36 +335,39 @@ void SdlRenderer::DrawQuad(const engine::GameObject& node, float x0, float y0, f
         !CoversTexelForPixel(quad, (uv1.x - uv0.x) * static_cast<float>(cached->width),
                              (uv1.y - uv0.y) * static_cast<float>(cached->height))) {
       cached->smooth = true;
+      changed_ = true;
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     opaque = cached->opaque && color.a == 255;
   }
-  if (clear_pending_ && opaque && CoversTarget(quad, output_))
-    clear_pending_ = false;
-  ClearIfPending();
+  if (gathering_.vertices.empty())
+    gathering_.coveredByFirstQuad = opaque && CoversTarget(quad, output_);
   // Quads in a row that share a texture go to SDL as one call: a confetti burst or a crowd of
   // ants is then a handful of draw calls instead of thousands.
-  if (!batch_vertices_.empty() && (texture != batch_texture_ || opaque != batch_opaque_))
+  std::vector<SDL_Vertex>& vertices = gathering_.vertices;
+  if (vertices.size() > batch_first_vertex_ &&
+      (texture != batch_texture_ || opaque != batch_opaque_))
     FlushBatch();
   batch_texture_ = texture;
   batch_opaque_ = opaque;
-  const int first = static_cast<int>(batch_vertices_.size());
-  batch_vertices_.insert(batch_vertices_.end(), std::begin(quad), std::end(quad));
-  batch_indices_.insert(batch_indices_.end(),
-                        {first, first + 1, first + 2, first, first + 2, first + 3});
+  // Indices count from the batch's first vertex.
+  const int first = static_cast<int>(vertices.size() - batch_first_vertex_);
+  vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+  gathering_.indices.insert(gathering_.indices.end(),
+                            {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void SdlRenderer::FlushBatch() {
-  if (batch_vertices_.empty())
+  const std::size_t vertex_end = gathering_.vertices.size();
+  const std::size_t index_end = gathering_.indices.size();
+  if (vertex_end == batch_first_vertex_)
     return;
-  if (batch_texture_ != nullptr)
-    SDL_SetTextureBlendMode(batch_texture_,
-                            batch_opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_.get(), batch_texture_, batch_vertices_.data(),
-                     static_cast<int>(batch_vertices_.size()), batch_indices_.data(),
-                     static_cast<int>(batch_indices_.size()));
-  batch_vertices_.clear();
-  batch_indices_.clear();
+  gathering_.batches.push_back({batch_texture_, batch_opaque_, batch_first_vertex_,
+                                static_cast<int>(vertex_end - batch_first_vertex_),
+                                batch_first_index_,
+                                static_cast<int>(index_end - batch_first_index_)});
+  batch_first_vertex_ = vertex_end;
+  batch_first_index_ = index_end;
 }
 
 void SdlRenderer::DrawImage(const engine::Image& image, float alpha) {
@@ -393,6 +530,13 @@ engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) 
                                                engine::PixelFormat::kRgb24);
   if (width <= 0 || height <= 0)
     return out;
+  // A shown frame leaves the back buffer undefined, and a skipped one drew nothing: the last
+  // frame is put there again before it is read.
+  if (kept_) {
+    SDL_RenderCopy(renderer_.get(), kept_.get(), nullptr, nullptr);
+  } else {
+    DrawBatches(nullptr);
+  }
   // The logical rectangle (origin bottom left) in the target's pixels.
   const int top = screen_.height() - y - height;
   SDL_Rect physical{static_cast<int>(std::lround(left_ + x * scale_)),

@@ -1,13 +1,18 @@
 // Draws the active scene through an SDL renderer: images (sprite, colour, fade-group alpha,
 // rotation in 3D as its orthographic projection, vertical or horizontal fill), raw images and
 // text labels, children after their parent. The logical screen is letterboxed into the
-// target, keeping its proportions.
+// target, keeping its proportions. A frame is first gathered as a list of draw calls; one that
+// equals the list last drawn, with no texture changed, is neither drawn nor shown again. The
+// picture is kept in a texture of the target's size between frames, and only the part where the
+// list changed (the old and new places of the quads that differ) is drawn again in it before it
+// is copied to the target; where render targets are missing, every frame is drawn whole.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +54,11 @@ class SdlRenderer : public engine::Renderer {
   float pixelScale() const;
   // The size of the drawing target in physical pixels.
   SDL_Point outputSize() const;
+  // Draws the next frame even if it equals the last one (the window's picture was lost).
+  void Invalidate() { changed_ = true; }
+  // Frames drawn and shown, and frames skipped because nothing changed.
+  long long framesDrawn() const { return drawn_; }
+  long long framesSkipped() const { return skipped_; }
 
  private:
   struct CachedTexture {
@@ -77,9 +87,40 @@ class SdlRenderer : public engine::Renderer {
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
                 SDL_Texture* texture, CachedTexture* cached, SDL_FPoint uv0, SDL_FPoint uv1,
                 SDL_Color color);
-  // Hands the quads queued so far to SDL.
+  // Closes the batch being gathered.
   void FlushBatch();
-  void ClearIfPending();
+  // Draws the last gathered frame: into the kept picture where it differs from the one before
+  // (`damage`, none for all of it), then the picture onto the target.
+  void DrawShown(const std::optional<SDL_Rect>& damage);
+  // Clears `area` (all when null) of the current target and hands the frame's batches to SDL.
+  void DrawBatches(const SDL_Rect* area);
+  // The kept picture at the target's size; null where render targets are missing. `fresh` is
+  // set when it was made now (the first, or at a new size) and holds nothing yet.
+  SDL_Texture* KeptPicture(bool* fresh);
+
+  // Quads in a row that share a texture and blending: one SDL call.
+  struct Batch {
+    SDL_Texture* texture;
+    bool opaque;
+    std::size_t firstVertex;
+    int vertexCount;
+    std::size_t firstIndex;
+    int indexCount;
+    bool operator==(const Batch&) const = default;
+  };
+  // One frame's draw calls.
+  struct DrawList {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    SDL_FPoint output{};
+    bool coveredByFirstQuad = false;  // the first quad is opaque and covers the whole target
+    void Clear();
+    bool SameAs(const DrawList& other) const;
+  };
+  // Where `now` draws differently from `before` (whole pixels, clamped to the target); none when
+  // everything may have changed, an empty rect when nothing did.
+  static std::optional<SDL_Rect> Damage(const DrawList& now, const DrawList& before);
 
   RendererHandle renderer_;
   SurfaceHandle surface_;  // the headless renderer's target
@@ -87,14 +128,20 @@ class SdlRenderer : public engine::Renderer {
   engine::Log& log_;
   TextRenderer text_;
   std::map<const engine::Texture*, CachedTexture> textures_;
-  std::vector<SDL_Vertex> batch_vertices_;
-  std::vector<int> batch_indices_;
+  DrawList gathering_;
+  DrawList shown_;  // the frame last drawn
+  TextureHandle kept_;
+  SDL_Point kept_size_{0, 0};
+  bool kept_unsupported_ = false;
+  std::size_t batch_first_vertex_ = 0;
+  std::size_t batch_first_index_ = 0;
   SDL_Texture* batch_texture_ = nullptr;
   bool batch_opaque_ = false;
-  // The frame's clear waits for its first quad: one that is opaque and covers the whole target
-  // (a full-screen background) makes it needless.
-  bool clear_pending_ = false;
+  bool changed_ = true;   // a texture was made, remade or resampled since the last drawing
+  bool present_ = false;  // the frame was drawn and waits to be shown
   long long frames_ = 0;
+  long long drawn_ = 0;
+  long long skipped_ = 0;
   float scale_ = 1.0f;
   float left_ = 0.0f;
   float top_ = 0.0f;

@@ -27,7 +27,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, SDL_Rect 
                                              bool fullscreen, std::string* error) {
   rect.w = std::max(rect.w, kMinWidth);
   rect.h = std::max(rect.h, kMinHeight);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                        (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   WindowHandle window(SDL_CreateWindow(title.c_str(), rect.x, rect.y, rect.w, rect.h, flags));
   if (!window) {
@@ -72,13 +72,25 @@ void SdlWindow::TrackWindowedRect() {
 }
 
 RendererHandle SdlWindow::CreateRenderer(std::string* error) {
-  RendererHandle renderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  // Presenting waits for the display where it can; the program's frame cap covers the rest.
+  RendererHandle renderer(
+      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer)
-    renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!renderer && error != nullptr)
     *error = SDL_GetError();
   renderer_ = renderer.get();
   return renderer;
+}
+
+void SdlWindow::Show() {
+  SDL_ShowWindow(window_.get());
+  hidden_ = false;
+  exposed_ = true;
+}
+
+void SdlWindow::WaitForEvent(int timeout_ms) {
+  SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 void SdlWindow::SetIcon(const engine::Texture& icon) {
@@ -127,10 +139,50 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-          open = false;
-        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-          TrackWindowedRect();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            open = false;
+            closed_by_player_ = true;
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            TrackWindowedRect();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESIZED:
+            TrackWindowedRect();
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            exposed_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        exposed_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

@@ -1,11 +1,14 @@
 // The game window: resizable, with a minimum size, F11 or Alt+Enter for full screen, and the
 // events of mouse, touch and keyboard turned into the engine's input in logical screen pixels.
+// It opens hidden, so nothing shows before the first frame is drawn, and keeps track of whether
+// it has the keyboard focus, whether it can be seen and whether its picture was lost.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/input.h"
@@ -40,8 +43,20 @@ class SdlWindow {
   // The renderer for this window; the caller owns it (it goes to the SdlRenderer).
   RendererHandle CreateRenderer(std::string* error);
 
-  // Moves pending events into `input`. Returns false once the window has been closed.
+  // Moves pending events into `input`. Returns false once the window has been closed or the
+  // program was asked to quit (SIGINT or SIGTERM, which SDL turns into a quit event).
   bool PumpEvents(engine::Input& input, const engine::Screen& screen);
+  // Shows the window (after its first frame is drawn).
+  void Show();
+  // Whether the player closed the window (else a quit came from outside).
+  bool closedByPlayer() const { return closed_by_player_; }
+  // Minimised or hidden: nothing of it can be seen.
+  bool away() const { return minimised_ || hidden_; }
+  bool focused() const { return focused_; }
+  // Whether the shown picture was lost (uncovered, resized or restored) since the last call.
+  bool TakeExposed() { return std::exchange(exposed_, false); }
+  // Sleeps until an event arrives or `timeout_ms` passes.
+  static void WaitForEvent(int timeout_ms);
   void ToggleFullscreen();
   bool fullscreen() const;
   // Where the window is and how big when not full screen (while it is, the last such place):
@@ -64,6 +79,12 @@ class SdlWindow {
   WindowHandle window_;
   SDL_Renderer* renderer_ = nullptr;  // owned by the SdlRenderer
   SDL_Rect windowed_;
+  bool closed_by_player_ = false;
+  bool minimised_ = false;
+  bool hidden_ = false;
+  // Until the desktop says otherwise: without a window manager no focus events ever come.
+  bool focused_ = true;
+  bool exposed_ = false;
 };
 
 // Maps a point inside a window of `window_w` x `window_h` onto a letterboxed logical screen.

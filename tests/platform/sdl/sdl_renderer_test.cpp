@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/fade_group.h"
@@ -304,6 +305,62 @@ TEST_F(SdlRendererTest, ATextureReplacedForANewSizeIsDrawnInItsPlace) {
   ExpectColor(At(139, 139), {0, 255, 0});  // the whole replacement fills the sprite's rect
   loaded->ReplaceWith(nullptr);
   ExpectColor(At(100, 100), {255, 0, 0});
+}
+
+// A frame equal to the last one drawn is skipped; any change that shows is drawn (where it
+// changed), and a read of the screen after skipped frames still gives the picture.
+TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
+  engine::Image& square = Square("square", {100, 100}, {60, 60}, {1, 1, 1, 1});
+  auto texture = Solid(4, 4, {1, 0, 0, 1});
+  square.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"red", {4, 4}, texture});
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool drawn;
+    std::array<int, 3> centre;
+  } steps[] = {
+      {"first frame after the start", [] {}, true, {255, 0, 0}},
+      {"nothing", [] {}, false, {255, 0, 0}},
+      {"moved",
+       [&] {
+         square.transform().SetAnchoredPosition({101, 100});
+       },
+       true,
+       {255, 0, 0}},
+      {"tinted",
+       [&] {
+         square.color = {0, 1, 1, 1};
+       },
+       true,
+       {0, 0, 0}},
+      {"texture changed in place",
+       [&] {
+         square.color = {1, 1, 1, 1};
+         const auto blue = Solid(4, 4, {0, 0, 1, 1});
+         texture->pixels() = blue->pixels();
+         texture->Apply();
+       },
+       true,
+       {0, 0, 255}},
+      {"nothing again", [] {}, false, {0, 0, 255}},
+      {"invalidated", [&] { sdl->Invalidate(); }, true, {0, 0, 255}},
+      {"moved away: only its old and new places are drawn again, the old one cleared",
+       [&] {
+         square.transform().SetAnchoredPosition({30, 30});
+       },
+       true,
+       {0, 0, 0}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    const long long drawn = sdl->framesDrawn();
+    h.Step();
+    EXPECT_EQ(sdl->framesDrawn() - drawn, step.drawn ? 1 : 0);
+    engine::TextureRef t = sdl->ReadPixels(101, 100, 1, 1);
+    ExpectColor({t->pixels()[0], t->pixels()[1], t->pixels()[2]}, step.centre);
+    ExpectColor(At(199, 199), {0, 0, 0});
+  }
 }
 
 }  // namespace
