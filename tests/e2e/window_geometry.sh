@@ -35,7 +35,8 @@ fail() {
 start() {
   "$quibzy" --data-dir "$work" --quit-after 60 >>"$work/log" 2>&1 &
   pid=$!
-  window=$(xdotool search --sync --pid "$pid" | head -1)
+  # The window shows once its first frame is drawn.
+  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
 }
 
 # "X Y WIDTH HEIGHT" of a window, from xwininfo.
