@@ -36,12 +36,13 @@ double Mb(long long kb) {
 // The check is on the live heap, not the resident set: the sanitiser's allocator keeps freed
 // memory in quarantine and hands free pages back every few seconds, so its resident set
 // saw-tooths by about 100 MB and drifts with it, and glibc's resident set is the high-water mark
-// of a fragmented heap that rises in steps with the rare biggest games. The live heap fills for
-// a few hundred games as pictures are first drawn (the result screen draws what is on screen)
-// and then stays within 1 %, so the check compares the middle of the run with its end: the
-// lowest value of twenty games at each (the heap at a game's end still holds that game's ants
-// and effects). The end may be 5 % above the middle, which still catches a leak of 10 KB a game
-// over six hundred games. Runs too short for that only print.
+// of a fragmented heap that rises in steps with the rare biggest games. The live heap (about
+// 30 MB) fills for a few hundred games as pictures are first drawn (the result screen draws what
+// is on screen) and music is first made, and then stays within 2 %, so the check compares the
+// middle of the run with its end: the lowest value of twenty games at each (the heap at a game's
+// end still holds that game's ants and effects). The end may be 8 % above the middle, which
+// leaves room for the last of the filling in the short form and still catches a leak of 10 KB a
+// game over six hundred games. Runs too short for that only print.
 void CheckMemoryStaysFlat(int player, const RunResult& run, double seconds) {
   const std::vector<long long> rss = AfterEachGame(run, "rss_kb");
   const std::vector<long long> peak = AfterEachGame(run, "peak_rss_kb");
@@ -70,7 +71,7 @@ void CheckMemoryStaysFlat(int player, const RunResult& run, double seconds) {
       "last %zu): %+.1f %%\n",
       player, Mb(middle), games / 2 + 1, games / 2 + kWindow, Mb(end), kWindow,
       100.0 * static_cast<double>(end - middle) / static_cast<double>(middle));
-  EXPECT_LE(static_cast<double>(end), static_cast<double>(middle) * 1.05)
+  EXPECT_LE(static_cast<double>(end), static_cast<double>(middle) * 1.08)
       << "player " << player << ": the heap grew from game to game";
 }
 
