@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/engine/usable_cores.h"
+#include "platform/engine/core/usable_cores.h"
 
 namespace app {
 

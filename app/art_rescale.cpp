@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdl/art_loader.h"
 
 namespace app {

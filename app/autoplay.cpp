@@ -7,9 +7,9 @@
 #include "game/ants/base_ants.h"
 #include "game/gameplay/base_game_play.h"
 #include "game/gameplay/time_bonus.h"
-#include "platform/engine/button.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/pointer_router.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/pointer_router.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/math.h"
-#include "platform/engine/random.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/random.h"
 
 namespace engine {
 class Engine;

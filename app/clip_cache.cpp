@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/stable_hash.h"
+#include "platform/engine/core/stable_hash.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/synth/render.h"
 
 namespace app {

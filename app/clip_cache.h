@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/audio_clip.h"
+#include "platform/engine/media/audio_clip.h"
 
 namespace app {
 

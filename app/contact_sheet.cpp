@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdl/png_encoder.h"
 #include "platform/sdl/sdl_renderer.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/services/cloud_once_services.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/player_folders.h"
-#include "platform/engine/service_report.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/service_report.h"
+#include "platform/engine/io/player_folders.h"
 #include "platform/sdk/share/share_sheet.h"
 #include "platform/sdl/desktop_folders.h"
 #include "platform/sdl/sdl_clipboard.h"

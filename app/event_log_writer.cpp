@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/process_memory.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/event_log.h"
+#include "platform/engine/core/event_log.h"
 
 namespace engine {
 class Engine;

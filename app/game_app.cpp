@@ -11,7 +11,7 @@
 #include "app/game_host.h"
 #include "app/input_script.h"
 #include "game/shell/enum_names.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdl/sdl_context.h"
 
 namespace app {

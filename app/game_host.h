@@ -20,7 +20,7 @@
 #include "app/frame_pacer.h"
 #include "app/script_player.h"
 #include "game/scene/game_scene.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/window_geometry.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace app {
 

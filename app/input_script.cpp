@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // Script playback and input recording.
 #include "app/script_player.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/input_script.h"
-#include "platform/engine/input.h"
+#include "platform/engine/ui/input.h"
 
 namespace engine {
 class Engine;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <variant>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/log.h"
-#include "platform/engine/usable_cores.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/usable_cores.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/synth/limits.h"
 #include "platform/synth/parser.h"
 #include "platform/synth/render.h"

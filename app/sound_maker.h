@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/clip_cache.h"
-#include "platform/engine/audio_clip.h"
+#include "platform/engine/media/audio_clip.h"
 
 namespace engine {
 class Log;

@@ -9,8 +9,8 @@
 #include <map>
 #include <system_error>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/io/atomic_file.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "app/command_line.h"
-#include "platform/engine/player_folders.h"
+#include "platform/engine/io/player_folders.h"
 
 namespace engine {
 class Log;

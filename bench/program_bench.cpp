@@ -20,7 +20,7 @@
 #include "app/asset_folder.h"
 #include "app/clip_cache.h"
 #include "app/sound_maker.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/engine/image_encoder.h"
+#include "platform/engine/media/image_encoder.h"
 #include "platform/sdl/png_encoder.h"
 #include "platform/sdl/svg_rasterizer.h"
 

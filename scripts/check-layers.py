@@ -24,8 +24,9 @@ PLATFORM_ALLOWED = {
     "tween": {"platform/engine", "platform/tween"},
     "synth": {"platform/engine", "platform/synth"},
     "sdk": {"platform/engine", "platform/sdk"},
+    "art": {"platform/engine", "platform/art"},
     "testing": {"platform/engine", "platform/tween", "platform/testing"},
-    "sdl": {"platform/engine", "platform/synth", "platform/sdk", "platform/sdl"},
+    "sdl": {"platform/engine", "platform/art", "platform/synth", "platform/sdk", "platform/sdl"},
 }
 
 # System headers only backends may include.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdl/art_loader.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/ants/base_ants.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 
 struct AntField {
   engine::GameObject* holder = nullptr;  // parent of the field's ants; none keeps the ant a root

@@ -7,7 +7,7 @@
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/tween_system.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/shell/ant_tap_summary.h"
 #include "game/shell/enums.h"
-#include "platform/engine/component.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
 
 class BaseAnts : public engine::Component {
  public:

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "game/ants/base_ants.h"
-#include "platform/engine/image.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/ui/image.h"
 
 class GaintAnts final : public BaseAnts {
  public:

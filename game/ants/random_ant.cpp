@@ -2,7 +2,7 @@
 #include "game/ants/base_ants.h"
 #include "game/ants/big_ants.h"
 #include "game/ants/ordinary_ants.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 engine::GameObject& BaseAnts::GenerateRandomAnt(bool isBigAntIncluded, AntMode antMode) {
   const int kinds = isBigAntIncluded ? 6 : 5;

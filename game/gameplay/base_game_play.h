@@ -14,9 +14,9 @@
 #include "game/ants/base_ants.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/enums.h"
-#include "platform/engine/routine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/routine.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/ui/text_label.h"
 
 class BaseGamePlay : public Korvel::BasePanel {
  public:

@@ -4,10 +4,10 @@
 #include "game/shell/game_events.h"
 
 #include "game/presentation/sprite_manager.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
 #include "platform/tween/tween_system.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The confetti burst of a new best score: waves of falling pieces that end in self-destruction.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/routine.h"
 
 class Confetti : public engine::Component {
  public:

@@ -7,7 +7,7 @@
 
 #include "game/gameplay/base_game_play.h"
 #include "game/gameplay/food_image.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 
 class FoodGamePlay : public BaseGamePlay {
  public:

@@ -5,7 +5,7 @@
 
 #include "game/menus/selection_page.h"
 #include "game/shell/global_variable.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 
 engine::Image* FoodImage::image() const {
   return gameObject().GetComponent<engine::Image>();

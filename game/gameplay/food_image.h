@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/image.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/sprite.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/media/sprite.h"
+#include "platform/engine/ui/image.h"
 
 // The pictures of one food: index 0 the whole pile, the last one the eaten pile.
 struct ListImages {

@@ -1,7 +1,7 @@
 // The kids mode's numbers and best score.
 #include "game/gameplay/kid_mode.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 KidMode::KidMode()
     : FoodGamePlay(

@@ -4,7 +4,7 @@
 
 #include "game/presentation/audio_manager.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/tween_system.h"
 
 namespace play {

@@ -1,7 +1,7 @@
 // The survival mode's numbers and best score.
 #include "game/gameplay/survival_mode.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 SurvivalMode::SurvivalMode()
     : FoodGamePlay({GameOverType::SURVIVAL, "SURVIVAL", AntMode::Survival, AntMode::Time, 40, 0.5,

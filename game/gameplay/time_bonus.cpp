@@ -10,7 +10,7 @@
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/tween/tween_system.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "game/presentation/simple_sprite_animator.h"
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/object_ref.h"
 
 class TimeBonus : public engine::Component {
  public:

@@ -11,7 +11,7 @@
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/tween_system.h"
 
 namespace {

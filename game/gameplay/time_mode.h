@@ -7,7 +7,7 @@
 
 #include "game/gameplay/base_game_play.h"
 #include "game/shell/background_movement.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 
 class TimeMode : public BaseGamePlay {
  public:

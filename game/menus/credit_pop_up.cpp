@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/presentation/audio_manager.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/tween/tween_system.h"
 
 void CreditPopUp::OnCreated() {

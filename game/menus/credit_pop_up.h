@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "game/shell/base_panel.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/ui/fade_group.h"
 #include "platform/tween/tween.h"
 
 class CreditPopUp : public Korvel::BasePanel {

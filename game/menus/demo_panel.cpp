@@ -2,7 +2,7 @@
 #include "game/menus/demo_panel.h"
 
 #include "game/shell/global_variable.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 void DemoPanel::OnActivated() {
   GlobalVariable::gameSpeedVariance = GlobalVariable::SpeedFactor() * 100.0f;

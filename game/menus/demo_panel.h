@@ -6,8 +6,8 @@
 
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/shell/base_panel.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object_ref.h"
 
 class DemoPanel : public Korvel::BasePanel {
  public:

@@ -17,8 +17,8 @@
 #include "game/shell/game_events.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/sdk/share/share_sheet.h"
 
 namespace {

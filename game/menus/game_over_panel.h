@@ -8,11 +8,11 @@
 
 #include "game/shell/base_panel.h"
 #include "game/shell/game_over_summary.h"
-#include "platform/engine/button.h"
-#include "platform/engine/raw_image.h"
-#include "platform/engine/routine.h"
-#include "platform/engine/text_label.h"
-#include "platform/engine/texture.h"
+#include "platform/engine/core/routine.h"
+#include "platform/engine/media/raw_image.h"
+#include "platform/engine/media/texture.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text_label.h"
 
 class GameOverPanel : public Korvel::BasePanel {
  public:

@@ -14,7 +14,7 @@
 #include "game/services/back_key.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/sdk/share/share_sheet.h"
 #include "platform/tween/tween_system.h"
 

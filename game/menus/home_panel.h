@@ -9,10 +9,10 @@
 #include "game/menus/home_links.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/enums.h"
-#include "platform/engine/button.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/core/routine.h"
+#include "platform/engine/ui/button.h"
 
 class BaseAnts;
 

@@ -7,8 +7,8 @@
 #include "game/presentation/audio_manager.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/tween/tween_system.h"
 
 namespace {

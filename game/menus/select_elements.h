@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "game/shell/enums.h"
-#include "platform/engine/button.h"
-#include "platform/engine/component.h"
-#include "platform/engine/image.h"
-#include "platform/engine/math.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/sprite.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/media/sprite.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 
 class SelectElements : public engine::Component {
  public:

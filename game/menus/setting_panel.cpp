@@ -6,7 +6,7 @@
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "game/shell/base_panel.h"
-#include "platform/engine/button.h"
-#include "platform/engine/image.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 
 class SettingPanel : public Korvel::BasePanel {
  public:

@@ -1,9 +1,9 @@
 // Sound lookup, the two switches and playback.
 #include "game/presentation/audio_manager.h"
 
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/scene_instance.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/scene_instance.h"
 
 namespace {
 // Every play and stop request shows in the event log, found or not.

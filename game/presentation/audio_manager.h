@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/presentation/sound.h"
-#include "platform/engine/component.h"
+#include "platform/engine/core/component.h"
 
 class AudioManager : public engine::Component {
  public:

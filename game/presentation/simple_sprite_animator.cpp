@@ -1,8 +1,8 @@
 // Frame-by-frame playback.
 #include "game/presentation/simple_sprite_animator.h"
 
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 
 namespace Korvel {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/presentation/sprite_animation.h"
-#include "platform/engine/component.h"
-#include "platform/engine/image.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/media/sprite_atlas.h"
+#include "platform/engine/ui/image.h"
 
 namespace Korvel {
 

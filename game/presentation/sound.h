@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/engine/audio_clip.h"
-#include "platform/engine/audio_source.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/media/audio_clip.h"
+#include "platform/engine/media/audio_source.h"
 
 struct Sound {
   std::string name;

@@ -1,8 +1,8 @@
 // Still pictures from an atlas.
 #include "game/presentation/sprite_atlas_reader.h"
 
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/image.h"
 
 namespace Korvel {
 

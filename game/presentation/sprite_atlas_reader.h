@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/component.h"
-#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/media/sprite_atlas.h"
 
 namespace Korvel {
 

@@ -1,7 +1,7 @@
 // Sprite lookup.
 #include "game/presentation/sprite_manager.h"
 
-#include "platform/engine/scene_instance.h"
+#include "platform/engine/core/scene_instance.h"
 
 SpriteManager* SpriteManager::Instance() {
   return engine::SceneInstance<SpriteManager>::Get();

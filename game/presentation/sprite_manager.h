@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/media/sprite.h"
+#include "platform/engine/media/sprite_atlas.h"
 
 class SpriteManager : public engine::Component {
  public:

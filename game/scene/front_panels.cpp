@@ -14,10 +14,10 @@
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_animation.h"
 #include "game/scene/layout.h"
-#include "platform/engine/button.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/menus/home_links.h"
 #include "game/scene/scene_assets.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 
 engine::GameObject& BuildHomePanel(engine::GameObject& canvas, const SceneAssets& assets,
                                    const HomeLinks& links = {});

@@ -6,7 +6,7 @@
 #include "game/scene/scene_assets.h"
 #include "game/shell/enums.h"
 #include "game/shell/game_settings.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/scene.h"
 
 struct GameSceneOptions {
   // The panel active when the scene loads (the others start closed).

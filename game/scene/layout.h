@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "platform/engine/button.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 namespace layout {
 

@@ -11,9 +11,9 @@
 #include "game/menus/selection_page.h"
 #include "game/scene/layout.h"
 #include "game/shell/enum_names.h"
-#include "platform/engine/button.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 namespace {
 

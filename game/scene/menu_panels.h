@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/scene/scene_assets.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 
 engine::GameObject& BuildModesPanel(engine::GameObject& canvas, const SceneAssets& assets);
 engine::GameObject& BuildSelectionPage(engine::GameObject& canvas, const SceneAssets& assets);

@@ -5,10 +5,10 @@
 
 #include "game/menus/game_over_panel.h"
 #include "game/scene/layout.h"
-#include "platform/engine/button.h"
-#include "platform/engine/image.h"
-#include "platform/engine/raw_image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/media/raw_image.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/scene/scene_assets.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 
 // The frame's size and where the score label sits on it, in the frame art's units; the stars
 // beside the score are at (+-360, 450), 80 units across, and smaller ones at (+-302, 370), 44

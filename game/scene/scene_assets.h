@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/audio_clip.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/media/audio_clip.h"
+#include "platform/engine/media/sprite.h"
+#include "platform/engine/media/sprite_atlas.h"
 
 struct SceneAssets {
   std::shared_ptr<const engine::SpriteAtlas> antAtlas = std::make_shared<engine::SpriteAtlas>();

@@ -6,8 +6,8 @@
 
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/global_variable.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 
 engine::Ref<AdMobController> AdMobController::instance;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/services/advertising_config.h"
-#include "platform/engine/component.h"
+#include "platform/engine/core/component.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/banner_view.h"
 #include "platform/sdk/ads/interstitial_ad.h"

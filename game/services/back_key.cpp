@@ -3,7 +3,7 @@
 
 #include "game/services/advertising_manager.h"
 #include "game/services/cloud_once_services.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 bool BackKeyReachesPanels() {
   return engine::Engine::Current().input().backKeyDown() &&

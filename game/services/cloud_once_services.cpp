@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/presentation/sprite_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "game/presentation/sprite_manager.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/image.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/image.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Scrolls the timed mode's background endlessly with two stacked copies of one picture.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/object_ref.h"
 
 class BackgroundMovement : public engine::Component {
  public:

@@ -2,8 +2,8 @@
 #include "game/shell/base_panel.h"
 
 #include "game/shell/panel_controller.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/image.h"
 #include "platform/tween/tween_system.h"
 
 namespace Korvel {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "game/shell/enums.h"
-#include "platform/engine/component.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/pointer_handler.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/pointer_handler.h"
 
 namespace Korvel {
 

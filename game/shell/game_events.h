@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 inline bool GameEventsOn() {
   return engine::Engine::HasCurrent() && engine::Engine::Current().events().active();

@@ -5,8 +5,8 @@
 
 #include "game/services/advertising_manager.h"
 #include "game/services/cloud_once_services.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene_instance.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/scene_instance.h"
 #include "platform/sdk/appservices/app.h"
 #include "platform/tween/tween_system.h"
 

@@ -2,7 +2,7 @@
 // application started; the result screen uses the count to space out interstitials.
 #pragma once
 
-#include "platform/engine/component.h"
+#include "platform/engine/core/component.h"
 #include "platform/sdk/appservices/dependency_check.h"
 
 class GameManager : public engine::Component {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/application.h"
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/sdk/appservices/dependency_check.h"
 
 namespace {

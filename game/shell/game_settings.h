@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/services/gpgs_ids.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 // The advertising settings asset "Advertising/AdvertisingConfig" (advertising.json), as read;
 // the advertising controller gets it through AdvertisingConfig::FromSettings.

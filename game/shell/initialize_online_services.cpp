@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/sdk/appservices/online_services.h"
 
 void InitializeOnlineServices::OnFirstFrame() {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/engine/component.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/routine.h"
 
 class InitializeOnlineServices : public engine::Component {
  public:

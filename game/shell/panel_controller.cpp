@@ -3,7 +3,7 @@
 
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
-#include "platform/engine/scene_instance.h"
+#include "platform/engine/core/scene_instance.h"
 
 namespace Korvel {
 

@@ -6,10 +6,10 @@
 
 #include "game/shell/base_panel.h"
 #include "game/shell/enums.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/component.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace Korvel {
 

@@ -1,7 +1,7 @@
 // Fitting a rect to the safe area.
 #include "game/shell/safe_area.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 void SafeArea::OnCreated() {
   rectTransform = &transform();

@@ -1,8 +1,8 @@
 // Keeps a rect of the user interface inside the screen's safe area, clear of notches.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/transform.h"
 
 class SafeArea : public engine::Component {
  public:

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "game/shell/panel_controller.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace {
 

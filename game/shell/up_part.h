@@ -1,9 +1,9 @@
 // Sizes and places the top bar of a game (two score halves and the pause button) to the canvas.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/image.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/ui/image.h"
 
 class UpPart : public engine::Component {
  public:

@@ -19,9 +19,9 @@
 #include <thread>
 #include <variant>
 
-#include "platform/engine/usable_cores.h"
-#include "platform/sdl/art_manifest.h"
-#include "platform/sdl/checked_drawings.h"
+#include "platform/art/art_manifest.h"
+#include "platform/art/checked_drawings.h"
+#include "platform/engine/core/usable_cores.h"
 #include "platform/sdl/svg_rasterizer.h"
 
 namespace sdl {
@@ -65,7 +65,7 @@ int PixelSide(float units, float pixels_per_unit) {
 }
 
 struct Job {
-  const ArtEntry* entry;
+  const art::ArtEntry* entry;
   std::string svg;
   int width;
   int height;
@@ -128,7 +128,7 @@ Job CheckJob(const Job& job) {
 class SpriteFaults {
  public:
   explicit SpriteFaults(engine::Log& log) : log_(log) {}
-  void Add(const ArtEntry& entry, std::string reason) {
+  void Add(const art::ArtEntry& entry, std::string reason) {
     while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
       reason.pop_back();
     const std::string what = entry.file.string() + ": " + reason;
@@ -191,7 +191,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
   SpriteFaults faults(log);
   // Every entry's file is made relative to the top folder, whichever manifest listed it.
   const fs::path folder = manifest_file.parent_path();
-  std::vector<ArtEntry> entries;
+  std::vector<art::ArtEntry> entries;
   std::vector<fs::path> pending{fs::path(manifest_file.filename())};
   std::vector<fs::path> seen;
   while (!pending.empty()) {
@@ -206,10 +206,10 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
       log.Warning("art: manifest " + (folder / normal).string() + ": " + manifest_text.error);
       continue;
     }
-    ArtManifest manifest = ParseArtManifest(manifest_text.text);
+    art::ArtManifest manifest = art::ParseArtManifest(manifest_text.text);
     for (const auto& error : manifest.errors)
       log.Warning("art: manifest " + normal.string() + " " + error);
-    for (ArtEntry& entry : manifest.entries) {
+    for (art::ArtEntry& entry : manifest.entries) {
       entry.file = (normal.parent_path() / entry.file).lexically_normal();
       entries.push_back(std::move(entry));
     }
@@ -219,7 +219,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
 
   std::map<fs::path, FileText> files;  // several entries share one template
   std::vector<Job> jobs;
-  for (const ArtEntry& entry : entries) {
+  for (const art::ArtEntry& entry : entries) {
     const fs::path path = (folder / entry.file).lexically_normal();
     auto it = files.find(path);
     if (it == files.end())
@@ -229,8 +229,8 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
       faults.Add(entry, file.error);
       continue;
     }
-    auto filled = FillArtTemplate(file.text, entry.params);
-    if (auto* error = std::get_if<ArtTemplateError>(&filled)) {
+    auto filled = art::FillArtTemplate(file.text, entry.params);
+    if (auto* error = std::get_if<art::ArtTemplateError>(&filled)) {
       faults.Add(entry, error->message);
       continue;
     }
@@ -244,13 +244,13 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
   // of the cost, so this finds the same faults for a fraction of the time and memory).
   // Without a list everything is rasterised now at full size.
   const bool defer = !checked_list.empty();
-  CheckedDrawings checked(checked_list, shipped_list);
+  art::CheckedDrawings checked(checked_list, shipped_list);
   std::vector<std::uint64_t> keys(jobs.size());
   // For each job rasterised now, where its result lands; the others wait to be drawn.
   std::vector<std::optional<std::size_t>> checked_at(jobs.size());
   std::vector<Job> to_check;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    keys[i] = CheckedDrawings::KeyOf(jobs[i].svg);
+    keys[i] = art::CheckedDrawings::KeyOf(jobs[i].svg);
     const bool fits = jobs[i].width <= kMaxRasterSide && jobs[i].height <= kMaxRasterSide;
     if (defer && fits && checked.Contains(keys[i]))
       continue;
@@ -264,7 +264,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const ArtEntry& entry = *jobs[i].entry;
+    const art::ArtEntry& entry = *jobs[i].entry;
     std::shared_ptr<const engine::Texture> texture;
     if (checked_at[i]) {
       Result& result = results[*checked_at[i]];
@@ -295,7 +295,7 @@ LoadedArt LoadArt(const fs::path& manifest_file, float pixels_per_unit, engine::
     sprite->height = texture->height();
     sprite->texture = std::move(texture);
     art.drawings.push_back({sprite, std::move(svg), std::move(what)});
-    if (entry.store == ArtStore::kAnts) {
+    if (entry.store == art::ArtStore::kAnts) {
       art.ants.Add(std::move(sprite));
     } else {
       art.loose.push_back(std::move(sprite));

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/log.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/media/sprite.h"
+#include "platform/engine/media/sprite_atlas.h"
 
 namespace sdl {
 

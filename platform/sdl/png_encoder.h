@@ -1,7 +1,7 @@
 // The one PNG encoder of the program: libpng at zlib's default compression.
 #pragma once
 
-#include "platform/engine/image_encoder.h"
+#include "platform/engine/media/image_encoder.h"
 
 namespace sdl {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/synth/wav.h"
 
 namespace sdl {

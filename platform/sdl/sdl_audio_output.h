@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/audio_output.h"
+#include "platform/engine/media/audio_output.h"
 #include "platform/sdl/sdl_handles.h"
 
 namespace engine {

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
-#include "platform/engine/log.h"
-#include "platform/engine/raw_image.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/screen.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/media/raw_image.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/screen.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdl/quad_fit.h"
 
 namespace sdl {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/math.h"
-#include "platform/engine/renderer.h"
-#include "platform/engine/texture.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/media/renderer.h"
+#include "platform/engine/media/texture.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_text.h"
 

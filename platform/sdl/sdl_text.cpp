@@ -7,7 +7,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace sdl {
 

@@ -1,7 +1,7 @@
 // Hands an address to the desktop's browser or mail program through SDL (no shell involved).
 #pragma once
 
-#include "platform/engine/application.h"
+#include "platform/engine/core/application.h"
 
 namespace sdl {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/screen.h"
+#include "platform/engine/ui/screen.h"
 
 namespace sdl {
 

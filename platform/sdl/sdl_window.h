@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/input.h"
-#include "platform/engine/math.h"
-#include "platform/engine/texture.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/media/texture.h"
+#include "platform/engine/ui/input.h"
 #include "platform/sdl/sdl_handles.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/engine/texture.h"
+#include "platform/engine/media/texture.h"
 
 namespace sdl {
 

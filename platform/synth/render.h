@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/engine/audio_clip.h"
+#include "platform/engine/media/audio_clip.h"
 #include "platform/synth/score.h"
 
 namespace synth {

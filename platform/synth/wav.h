@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/audio_clip.h"
+#include "platform/engine/media/audio_clip.h"
 
 namespace synth {
 

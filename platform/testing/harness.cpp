@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/engine/canvas.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace engine::testing {
 

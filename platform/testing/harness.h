@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/tween_system.h"
 
 namespace engine::testing {

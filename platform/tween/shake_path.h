@@ -2,8 +2,8 @@
 // heading roughly back the way the last one came, visited at `vibrato` points per second.
 #pragma once
 
-#include "platform/engine/math.h"
-#include "platform/engine/random.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/random.h"
 
 namespace tween {
 

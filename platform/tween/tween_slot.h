@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/graphic.h"
-#include "platform/engine/math.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/tween/callback.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/rotate_mode.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 
 namespace tween {
 

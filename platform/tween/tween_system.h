@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/fade_group.h"
-#include "platform/engine/frame_system.h"
-#include "platform/engine/graphic.h"
-#include "platform/engine/math.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/core/frame_system.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/transform.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/rotate_mode.h"
 #include "platform/tween/tween.h"

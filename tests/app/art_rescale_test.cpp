@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "app/art_rescale.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdl/svg_rasterizer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/clip_cache.h"
-#include "platform/engine/stable_hash.h"
+#include "platform/engine/core/stable_hash.h"
 
 namespace {
 

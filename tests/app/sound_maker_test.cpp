@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/synth/render.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/window_geometry.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace {
 

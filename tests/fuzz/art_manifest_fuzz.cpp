@@ -11,14 +11,14 @@
 #include <utility>
 #include <variant>
 
-#include "platform/sdl/art_manifest.h"
+#include "platform/art/art_manifest.h"
 #include "tests/fuzz/check.h"
 
 namespace {
 
 void CheckFill(std::string_view svg_template, const std::map<std::string, std::string>& params) {
-  const auto filled = sdl::FillArtTemplate(svg_template, params);
-  if (const auto* error = std::get_if<sdl::ArtTemplateError>(&filled)) {
+  const auto filled = art::FillArtTemplate(svg_template, params);
+  if (const auto* error = std::get_if<art::ArtTemplateError>(&filled)) {
     FUZZ_CHECK(!error->message.empty());
     FUZZ_CHECK(svg_template.find("{{") != std::string_view::npos);
   } else if (svg_template.find("{{") == std::string_view::npos) {
@@ -35,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view svg_template =
       split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
-  const sdl::ArtManifest manifest = sdl::ParseArtManifest(manifest_text);
+  const art::ArtManifest manifest = art::ParseArtManifest(manifest_text);
   for (const std::filesystem::path& include : manifest.includes)
-    FUZZ_CHECK(sdl::IsPathInsideFolder(include));
-  std::set<std::pair<sdl::ArtStore, std::string>> names;
-  for (const sdl::ArtEntry& entry : manifest.entries) {
+    FUZZ_CHECK(art::IsPathInsideFolder(include));
+  std::set<std::pair<art::ArtStore, std::string>> names;
+  for (const art::ArtEntry& entry : manifest.entries) {
     FUZZ_CHECK(!entry.name.empty());
-    FUZZ_CHECK(sdl::IsPathInsideFolder(entry.file));
+    FUZZ_CHECK(art::IsPathInsideFolder(entry.file));
     for (const float side : {entry.nativeSize.x, entry.nativeSize.y})
-      FUZZ_CHECK(std::isfinite(side) && side > 0.0f && side <= sdl::kMaxNativeSide);
+      FUZZ_CHECK(std::isfinite(side) && side > 0.0f && side <= art::kMaxNativeSide);
     FUZZ_CHECK(names.emplace(entry.store, entry.name).second);
     CheckFill(svg_template, entry.params);
   }

@@ -11,8 +11,8 @@
 
 #include "game/services/gpgs_ids.h"
 #include "game/shell/game_settings.h"
-#include "platform/engine/application.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdk/appservices/dependency_check.h"
 #include "tests/fuzz/check.h"
 #include "tests/fuzz/scratch_folder.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/key_value_store.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/key_value_store.h"
 #include "tests/fuzz/check.h"
 #include "tests/fuzz/scratch_folder.h"
 

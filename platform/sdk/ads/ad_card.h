@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/object_ref.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/ad_types.h"
 

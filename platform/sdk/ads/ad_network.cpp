@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/service_report.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/service_report.h"
 
 namespace ads {
 

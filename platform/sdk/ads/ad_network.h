@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object_ref.h"
-#include "platform/engine/sprite.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/media/sprite.h"
 #include "platform/sdk/ads/ad_types.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/sdk/ads/ad_card.h"
 
 namespace ads {

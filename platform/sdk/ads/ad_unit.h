@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/object_ref.h"
 #include "platform/sdk/ads/ad_event.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/ad_types.h"

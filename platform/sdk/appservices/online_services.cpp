@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/engine/service_report.h"
+#include "platform/engine/core/service_report.h"
 
 namespace appservices {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/core/main_thread_queue.h"
 
 namespace appservices {
 

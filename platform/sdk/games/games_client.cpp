@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace games {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/object_ref.h"
 #include "platform/sdk/games/leaderboard_overlay.h"
 #include "platform/sdk/games/local_player.h"
 #include "platform/sdk/games/score_store.h"

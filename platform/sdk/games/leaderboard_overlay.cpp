@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/engine/button.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 namespace games {
 

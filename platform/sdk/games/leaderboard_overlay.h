@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/object_ref.h"
-#include "platform/engine/pointer_handler.h"
-#include "platform/engine/sprite.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/media/sprite.h"
+#include "platform/engine/ui/pointer_handler.h"
 
 namespace games {
 

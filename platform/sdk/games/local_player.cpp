@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/sdk/games/player_name.h"
 
 namespace games {

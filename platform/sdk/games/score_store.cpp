@@ -7,7 +7,7 @@
 #include <future>
 #include <utility>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/sdk/games/player_name.h"
 #include "platform/sdk/games/score_database.h"
 #include "platform/sdk/games/sqlite_statement.h"

@@ -7,10 +7,10 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/service_report.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/service_report.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/sdk/share/share_toast.h"
 
 namespace share {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/object_ref.h"
-#include "platform/engine/player_folders.h"
+#include "platform/engine/core/object_ref.h"
+#include "platform/engine/io/player_folders.h"
 #include "platform/sdk/share/clipboard.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 namespace share {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine/component.h"
-#include "platform/engine/object_ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/object_ref.h"
 
 namespace engine {
 class GameObject;

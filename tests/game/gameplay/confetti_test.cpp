@@ -8,8 +8,8 @@
 
 #include "game/gameplay/confetti.h"
 #include "game/presentation/sprite_manager.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 
 namespace {

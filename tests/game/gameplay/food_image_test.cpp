@@ -8,7 +8,7 @@
 
 #include "game/gameplay/food_image.h"
 #include "game/shell/global_variable.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 #include "platform/tween/tween_system.h"
 

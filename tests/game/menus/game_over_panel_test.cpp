@@ -15,7 +15,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/sdl/png_encoder.h"
 #include "platform/testing/harness.h"
 

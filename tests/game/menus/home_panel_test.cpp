@@ -8,7 +8,7 @@
 
 #include "game/ants/base_ants.h"
 #include "game/services/cloud_once_services.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/tween_system.h"
 #include "tests/game/menus/home_test_scene.h"
 

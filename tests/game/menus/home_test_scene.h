@@ -15,7 +15,7 @@
 #include "game/shell/base_panel.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/button.h"
+#include "platform/engine/ui/button.h"
 #include "platform/testing/harness.h"
 #include "tests/game/sound_probe.h"
 

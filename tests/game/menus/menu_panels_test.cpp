@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/menus/selection_page.h"
-#include "platform/engine/key_value_store.h"
+#include "platform/engine/io/key_value_store.h"
 #include "tests/game/menus/menu_test_scene.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/menus/credit_pop_up.h"
 #include "game/menus/setting_panel.h"
-#include "platform/engine/audio_source.h"
+#include "platform/engine/media/audio_source.h"
 #include "tests/game/menus/home_test_scene.h"
 
 namespace {

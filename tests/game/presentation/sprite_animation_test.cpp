@@ -4,7 +4,7 @@
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_atlas_reader.h"
 #include "game/presentation/sprite_manager.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "game/ants/base_ants.h"
 #include "game/gameplay/base_game_play.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/button.h"
-#include "platform/engine/pointer_router.h"
-#include "platform/engine/random.h"
+#include "platform/engine/core/random.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/pointer_router.h"
 #include "platform/testing/harness.h"
 
 namespace random_play {

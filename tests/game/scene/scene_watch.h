@@ -12,7 +12,7 @@
 #include "game/gameplay/base_game_play.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdk/ads/ad_card.h"
 #include "platform/sdk/games/leaderboard_overlay.h"
 #include "platform/testing/harness.h"

@@ -6,7 +6,7 @@
 
 #include "game/services/advertising_config.h"
 #include "game/shell/game_settings.h"
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/testing/harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/services/ad_mob_controller.h"
 #include "game/services/advertising_config.h"
 #include "game/services/advertising_manager.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/sdk/ads/ad_card.h"
 #include "platform/testing/harness.h"
 

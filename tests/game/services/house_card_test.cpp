@@ -6,7 +6,7 @@
 
 #include "game/services/advertising_manager.h"
 #include "game/shell/global_variable.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdk/ads/ad_card.h"
 #include "tests/game/scene_fixture.h"
 

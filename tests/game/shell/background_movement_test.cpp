@@ -9,7 +9,7 @@
 
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/background_movement.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 
 namespace {

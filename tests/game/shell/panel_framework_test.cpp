@@ -3,7 +3,7 @@
 
 #include "game/shell/base_panel.h"
 #include "game/shell/panel_controller.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/safe_area.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
 #include "platform/testing/harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/shell/game_settings.h"
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/testing/harness.h"
 #include "tests/support/source_tree.h"
 

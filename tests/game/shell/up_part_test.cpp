@@ -5,8 +5,8 @@
 
 #include "game/shell/panel_controller.h"
 #include "game/shell/up_part.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/image.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The safe whole-file write against what may stand at or beside its target: symbolic links,
 // devices, pipes and folders are left alone, errors carry the system's reason, and a regular
 // file is replaced in one step.
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/image.h"
+#include "platform/engine/ui/image.h"
 #include "platform/testing/harness.h"
 #include "tests/platform/engine/recorder.h"
 

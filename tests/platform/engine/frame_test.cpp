@@ -4,10 +4,10 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/engine/application.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/image.h"
-#include "platform/engine/pointer_handler.h"
+#include "platform/engine/core/application.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/pointer_handler.h"
 #include "platform/testing/harness.h"
 
 namespace engine::testing {

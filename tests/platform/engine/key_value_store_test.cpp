@@ -1,5 +1,5 @@
 // Tests for atomic file writes and the settings store built on them, including damaged files.
-#include "platform/engine/key_value_store.h"
+#include "platform/engine/io/key_value_store.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/io/atomic_file.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // Tests for the engine log: levels, capture, sinks, echo and writing from many threads.
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 #include <gtest/gtest.h>
 

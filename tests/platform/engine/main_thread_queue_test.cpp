@@ -1,5 +1,5 @@
 // Tests for the queue that hands jobs from worker threads to the main thread.
-#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/core/main_thread_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests for choosing and creating the player's data and cache folders.
-#include "platform/engine/player_folders.h"
+#include "platform/engine/io/player_folders.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/button.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/testing/harness.h"
 #include "tests/platform/engine/recorder.h"
 

@@ -1,5 +1,5 @@
 // Tests for the seedable generator: replayable sequences, range bounds and evenness.
-#include "platform/engine/random.h"
+#include "platform/engine/core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/pointer_handler.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/ui/pointer_handler.h"
 
 namespace engine::testing {
 

@@ -1,7 +1,7 @@
 // Named routines: timing of waits, stopping by name, refusal on inactive objects, freeing.
 #include <gtest/gtest.h>
 
-#include "platform/engine/renderer.h"
+#include "platform/engine/media/renderer.h"
 #include "platform/testing/harness.h"
 
 namespace engine::testing {

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "platform/engine/key_value_store.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/io/key_value_store.h"
 #include "tests/platform/kill_loop.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Deferred textures: made on first read, once even when several threads read at once, and made
 // again after a renderer let their pixels go.
-#include "platform/engine/texture.h"
+#include "platform/engine/media/texture.h"
 
 #include <gtest/gtest.h>
 

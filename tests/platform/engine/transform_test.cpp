@@ -1,7 +1,7 @@
 // Rect layout, world positions in screen pixels, the canvas scale factor and re-parenting.
 #include <gtest/gtest.h>
 
-#include "platform/engine/canvas.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/testing/harness.h"
 
 namespace engine::testing {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/button.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdk/ads/ad_card.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/banner_view.h"

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "platform/engine/button.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdk/games/games_client.h"
 #include "platform/testing/harness.h"
 

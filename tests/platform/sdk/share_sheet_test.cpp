@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/testing/harness.h"
 
 namespace {

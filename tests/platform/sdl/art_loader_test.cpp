@@ -1,7 +1,7 @@
 // Tests for loading art: warnings for what cannot load, templates, sizes, the two stores and
 // the drawings the game ships.
 #include "platform/sdl/art_loader.h"
-#include "platform/sdl/checked_drawings.h"
+#include "platform/art/checked_drawings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "platform/sdl/art_manifest.h"
+#include "platform/art/art_manifest.h"
 #include "tests/support/source_tree.h"
 
 namespace sdl {
@@ -317,8 +317,8 @@ TEST_F(ArtLoaderTest, TheShippedListCountsAsCheckedAndIsNotCopied) {
   const LoadedArt art = LoadArt(folder_ / "manifest.json", 1, log_, 1, own, shipped);
   EXPECT_EQ(art.deferredCount, 2);
   EXPECT_THAT(log_.CapturedLines().back().text, HasSubstr(" 1 checked"));
-  const sdl::CheckedDrawings learnt(own);
-  const sdl::CheckedDrawings from_build(shipped);
+  const art::CheckedDrawings learnt(own);
+  const art::CheckedDrawings from_build(shipped);
   EXPECT_EQ(learnt.size(), 1u) << "only the drawing the shipped list lacks";
   EXPECT_EQ(from_build.size(), 1u);
 }

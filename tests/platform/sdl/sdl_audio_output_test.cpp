@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_context.h"
 

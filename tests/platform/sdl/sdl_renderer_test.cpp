@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/engine/canvas.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/image.h"
-#include "platform/engine/raw_image.h"
-#include "platform/engine/text_label.h"
+#include "platform/engine/media/raw_image.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/testing/harness.h"

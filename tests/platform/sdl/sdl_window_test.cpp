@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/engine/screen.h"
+#include "platform/engine/ui/screen.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_window.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/audio_clip.h"
+#include "platform/engine/media/audio_clip.h"
 #include "platform/synth/render.h"
 
 namespace synth::testing {

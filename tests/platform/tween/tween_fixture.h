@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/component.h"
-#include "platform/engine/fade_group.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/graphic.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/game_object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/ui/fade_group.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/testing/harness.h"
 #include "platform/tween/tween_system.h"
 

@@ -1,0 +1,45 @@
+// Input queueing and latching.
+#include "platform/engine/ui/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::QueuePointerDown(int pointer_id, Vec2 position) {
+  queued_.push_back({InputEvent::Type::kPointerDown, pointer_id, position, Key::kBack});
+}
+
+void Input::QueuePointerUp(int pointer_id, Vec2 position) {
+  queued_.push_back({InputEvent::Type::kPointerUp, pointer_id, position, Key::kBack});
+}
+
+void Input::QueueKeyDown(Key key) {
+  queued_.push_back({InputEvent::Type::kKeyDown, 0, {}, key});
+}
+
+bool Input::IsPointerDown(int pointer_id) const {
+  return std::find(down_.begin(), down_.end(), pointer_id) != down_.end();
+}
+
+std::vector<InputEvent> Input::BeginFrame() {
+  latched_.fill(false);
+  std::vector<InputEvent> events;
+  events.swap(queued_);
+  for (const InputEvent& e : events) {
+    switch (e.type) {
+      case InputEvent::Type::kKeyDown:
+        latched_[static_cast<int>(e.key)] = true;
+        break;
+      case InputEvent::Type::kPointerDown:
+        if (!IsPointerDown(e.pointerId))
+          down_.push_back(e.pointerId);
+        break;
+      case InputEvent::Type::kPointerUp:
+        std::erase(down_, e.pointerId);
+        break;
+    }
+  }
+  return events;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Input as the game sees it: pointer presses and releases (several pointers at once), the back
+// key and a few keyboard keys latched for one frame. Backends and tests queue raw events; the
+// engine delivers them at the input step of the next frame.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/engine/core/math.h"
+
+namespace engine {
+
+enum class Key { kBack, kA, kS, kD, kF11, kCount };
+
+struct InputEvent {
+  enum class Type { kPointerDown, kPointerUp, kKeyDown };
+  Type type;
+  int pointerId = 0;
+  Vec2 position;  // screen pixels, origin bottom left
+  Key key = Key::kBack;
+};
+
+class Input {
+ public:
+  void QueuePointerDown(int pointer_id, Vec2 position);
+  void QueuePointerUp(int pointer_id, Vec2 position);
+  void QueueKeyDown(Key key);
+
+  // True when the key went down in this frame.
+  bool GetKeyDown(Key key) const { return latched_[static_cast<int>(key)]; }
+  bool backKeyDown() const { return GetKeyDown(Key::kBack); }
+  bool IsPointerDown(int pointer_id) const;
+  std::size_t pointersDown() const { return down_.size(); }
+
+  // The events waiting for the next frame.
+  const std::vector<InputEvent>& queued() const { return queued_; }
+
+  // Frame step 3: clears last frame's latches and hands over the queued events in order
+  // (latching keys and tracking held pointers as it goes).
+  std::vector<InputEvent> BeginFrame();
+
+ private:
+  std::vector<InputEvent> queued_;
+  std::vector<int> down_;
+  std::array<bool, static_cast<int>(Key::kCount)> latched_{};
+};
+
+}  // namespace engine
