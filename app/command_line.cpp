@@ -83,6 +83,12 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       if (!n)
         return bad("needs a whole number, for example --seed 7");
       options.seed = *n;
+    } else if (arg == "--player") {
+      const auto v = value();
+      const auto n = v ? ParseUnsigned(*v) : std::nullopt;
+      if (!n || *n < 1 || *n > 1000000)
+        return bad("needs a player number, for example --player 2");
+      options.player = static_cast<int>(*n);
     } else if (arg == "--fixed-dt") {
       const auto v = value();
       const auto s = v ? ParseNumber(*v) : std::nullopt;
@@ -149,7 +155,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 std::string HelpText() {
   return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
        [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]] [--quit-after SECONDS]
-       [--panel NAME] [--contact-sheet FILE]
+       [--panel NAME] [--player N] [--contact-sheet FILE]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
 
@@ -170,6 +176,8 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --autoplay[=SKILL]   let the computer play, like a child would; SKILL from 0 to 1 (default 0.7)
   --quit-after SECONDS quit after that much game time
   --panel NAME         start on that panel (TimeModePanel, HomePanel, ...) instead of the home one
+  --player N           play as player N of this computer (1 is the first; default: who played
+                       last); an unknown number keeps who played last
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
   --help               this text
 )";

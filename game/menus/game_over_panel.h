@@ -9,6 +9,7 @@
 #include "game/shell/base_panel.h"
 #include "game/shell/game_over_summary.h"
 #include "platform/engine/button.h"
+#include "platform/engine/image.h"
 #include "platform/engine/raw_image.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/text_label.h"
@@ -26,6 +27,9 @@ class GameOverPanel : public Korvel::BasePanel {
   engine::Ref<engine::TextLabel> score;
   engine::Ref<engine::TextLabel> bestScore;
   engine::Ref<engine::TextLabel> modes;
+  // Who played: the current player's name and picture.
+  engine::Ref<engine::TextLabel> playerName;
+  engine::Ref<engine::Image> playerPicture;
   engine::Ref<engine::RawImage> GamePlayTexture;
   // The room for the picture; it is shown as large as fits at the capture's own shape.
   engine::Vec2 pictureBox{560, 548};

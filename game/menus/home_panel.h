@@ -11,10 +11,21 @@
 #include "game/shell/enums.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
 #include "platform/engine/object_ref.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/text_label.h"
 
 class BaseAnts;
+class PlayerPicker;
+
+// One place in the home screen's row of players: a ring that marks the current player around
+// the player's picture.
+struct PlayerSlot {
+  engine::Ref<engine::GameObject> object;
+  engine::Ref<engine::Image> ring;
+  engine::Ref<engine::Image> picture;
+};
 
 class HomePanel : public Korvel::BasePanel {
  public:
@@ -41,6 +52,12 @@ class HomePanel : public Korvel::BasePanel {
   float buttonAnimationTime = 0.25f;
   bool isAnimationFinished = true;
   HomeLinks links;
+  // The row of players at the top: one slot per player, then "+" while there is room.
+  std::vector<PlayerSlot> playerSlots;
+  engine::Ref<engine::GameObject> addPlayer;
+  engine::Ref<engine::TextLabel> playerName;
+  engine::Ref<PlayerPicker> picker;
+  float playerSpacing = 160.0f;
 
   void OnCreated() override { panelId = Korvel::PanelId::HomePanel; }
   void OnFirstFrame() override { Initialize(); }
@@ -60,6 +77,11 @@ class HomePanel : public Korvel::BasePanel {
   void OnButtonClick_Twitter();
   void OnButtonClick_Mail();
   void OnButtonClick_Back();
+  // A tap on another player's picture makes them current; on the current one's, or on "+",
+  // opens the picker.
+  void OnClick_PlayerSlot(std::size_t slot);
+  void OnClick_AddPlayer();
+  void RefreshPlayers();
   engine::Routine CallAfter(HomePanelBtnType btnType);
   void CreateMenuAnts();
   void removeHomeAntAfterCrossBaselline(engine::GameObject& ant);

@@ -1,6 +1,7 @@
 // The selection page's buttons and the stored element choices.
 #include "game/menus/selection_page.h"
 
+#include "game/gameplay/players.h"
 #include "game/menus/button_sound.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
@@ -47,7 +48,7 @@ void SelectionPage::OnClick_ButtonStart() {
 std::string SelectionPage::GetPlayerPrefSelectedElement(ELementType elementType) {
   const char* mode =
       GlobalVariable::currentGameType == Korvel::GamePlayType::Survival ? "survivals" : "kids";
-  return std::string(mode) + "-" + std::string(EnumName(elementType));
+  return Players::CurrentKey(std::string(mode) + "-" + std::string(EnumName(elementType)));
 }
 
 int SelectionPage::GetSavedElementData(const std::string& name) {
