@@ -26,6 +26,7 @@
 #include "game/services/cloud_once_services.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_settings.h"
+#include "game/shell/grown_up_gate.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
@@ -115,6 +116,9 @@ class ScriptPlayer {
         case ScriptEvent::Verb::kScreenshot:
           screenshots.push_back(e.argument);
           break;
+        case ScriptEvent::Verb::kAnswerGate:
+          AnswerGate(engine, e);
+          break;
         case ScriptEvent::Verb::kQuit:
           quit = true;
           break;
@@ -142,6 +146,17 @@ class ScriptPlayer {
       return;
     }
     Tap(engine, found->transform().position().xy());
+  }
+
+  // The script stands for the grown-up at the keyboard: it types the open gate's answer.
+  static void AnswerGate(engine::Engine& engine, const ScriptEvent& e) {
+    GrownUpGate* gate = GrownUpGate::Instance();
+    if (gate == nullptr || !gate->open()) {
+      engine.log().Error("script line " + std::to_string(e.line) + ": no grown-up gate is open");
+      return;
+    }
+    for (const char digit : std::to_string(gate->expected()))
+      gate->PressDigit(digit - '0');
   }
 
   std::vector<ScriptEvent> events_;
