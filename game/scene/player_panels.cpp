@@ -64,7 +64,7 @@ engine::Button& WordButton(GameObject& parent, const char* name, Vec2 at, Vec2 s
 }  // namespace
 
 void BuildPlayerRow(GameObject& panel, HomePanel& home, const SceneAssets& assets) {
-  GameObject& row = Centred(panel, "Players", {0, kRowY}, {1080, 180});
+  GameObject& row = Centred(panel, "PlayerRow", {0, kRowY}, {1080, 180});
   for (std::size_t i = 0; i < Players::kMaxPlayers; ++i) {
     GameObject& slot = Centred(row, ("Player" + std::to_string(i + 1)).c_str(), {0, 0}, kRing);
     // The ring is a disc behind the picture, gold around the current player only.
