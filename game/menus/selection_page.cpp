@@ -48,18 +48,20 @@ void SelectionPage::OnClick_ButtonStart() {
 std::string SelectionPage::GetPlayerPrefSelectedElement(ELementType elementType) {
   const char* mode =
       GlobalVariable::currentGameType == Korvel::GamePlayType::Survival ? "survivals" : "kids";
-  return Players::CurrentKey(std::string(mode) + "-" + std::string(EnumName(elementType)));
+  return std::string(mode) + "-" + std::string(EnumName(elementType));
 }
 
+// The choices are the current player's: their store key is the name under the player's keys.
 int SelectionPage::GetSavedElementData(const std::string& name) {
-  return engine::Engine::Current().store().GetInt(name, 1);
+  return engine::Engine::Current().store().GetInt(Players::CurrentKey(name), 1);
 }
 
 void SelectionPage::SetSavedElementData(const std::string& name, int elementNo) {
   engine::KeyValueStore& store = engine::Engine::Current().store();
+  const std::string key = Players::CurrentKey(name);
   // Every showing stores its choice; only a real change is worth a write to disk.
-  if (!store.HasKey(name) || store.GetInt(name) != elementNo) {
-    store.SetInt(name, elementNo);
+  if (!store.HasKey(key) || store.GetInt(key) != elementNo) {
+    store.SetInt(key, elementNo);
     store.Save();
   }
   GameEvent("element_chosen", {{"key", name}, {"number", static_cast<long long>(elementNo)}});
