@@ -184,7 +184,8 @@ OverlayContent GamesClient::FamilyBoardContent(const Leaderboard& board) const {
   return content;
 }
 
-// Who leads each board: the member with the highest best (the first one on a tie).
+// Who leads each board: the member with the highest best (the first one on a tie), shown by
+// their picture beside the board's name and their score.
 OverlayContent GamesClient::FamilyAllBoardsContent() const {
   OverlayContent content{.title = "Family scores"};
   for (const Leaderboard& board : options_.leaderboards) {
@@ -197,11 +198,10 @@ OverlayContent GamesClient::FamilyAllBoardsContent() const {
         top = *best;
       }
     }
-    content.lines.push_back(
-        {.text = board.title + (leader != nullptr ? ": " + leader->shownName : std::string()),
-         .value = leader != nullptr ? std::to_string(top) : std::string("-"),
-         .opensBoard = board.id,
-         .picture = leader != nullptr ? leader->picture : engine::SpriteRef{}});
+    content.lines.push_back({.text = board.title,
+                             .value = leader != nullptr ? std::to_string(top) : std::string("-"),
+                             .opensBoard = board.id,
+                             .picture = leader != nullptr ? leader->picture : engine::SpriteRef{}});
   }
   content.footer = "Tap a mode to see everyone";
   return content;

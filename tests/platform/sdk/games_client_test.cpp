@@ -218,10 +218,13 @@ namespace {
 // highlighted, and the list of boards who leads each; a new client on the same file (the next
 // start) shows the same; a member's removed scores are gone.
 TEST_F(GamesClientTest, TheFamilyBoardsShowEveryMembersBestAndWhoLeads) {
+  std::vector<engine::SpriteRef> pictures;
+  for (const char* name : {"fox", "frog", "owl"})
+    pictures.push_back(std::make_shared<engine::Sprite>(engine::Sprite{name, {66, 66}, nullptr}));
   const std::vector<games::FamilyMember> family = {
-      {.id = 1, .rowName = "ana", .shownName = "Fox"},
-      {.id = 2, .rowName = "Frog", .shownName = "Frog", .current = true},
-      {.id = 3, .rowName = "Owl", .shownName = "Owl"}};
+      {.id = 1, .rowName = "ana", .shownName = "Fox", .picture = pictures[0]},
+      {.id = 2, .rowName = "Frog", .shownName = "Frog", .picture = pictures[1], .current = true},
+      {.id = 3, .rowName = "Owl", .shownName = "Owl", .picture = pictures[2]}};
   {
     auto client = MakeClient();
     client->SetFamily(family);
@@ -251,12 +254,17 @@ TEST_F(GamesClientTest, TheFamilyBoardsShowEveryMembersBestAndWhoLeads) {
     EXPECT_EQ(LineText(2), "Owl | 60");
     EXPECT_EQ(LineText(3), "Fox | 40");
     EXPECT_TRUE(lines[0].marked) << "the current player's line";
+    EXPECT_EQ(lines[0].picture, pictures[1]);
     EXPECT_FALSE(lines[1].marked || lines[2].marked);
     client->ShowLeaderboardUI();
     h.Step();
-    EXPECT_EQ(LineText(1), "Time Mode: Frog | 75");
+    EXPECT_EQ(LineText(1), "Time Mode | 75");
     EXPECT_EQ(LineText(2), "Survival Mode | -");
-    EXPECT_EQ(LineText(3), "Kids Mode: Owl | 9");
+    EXPECT_EQ(LineText(3), "Kids Mode | 9");
+    const auto& boards = Overlay()->content().lines;
+    EXPECT_EQ(boards[0].picture, pictures[1]) << "Frog leads the timed board";
+    EXPECT_EQ(boards[1].picture, nullptr) << "nobody leads an empty board";
+    EXPECT_EQ(boards[2].picture, pictures[2]);
     client->CloseLeaderboardUI();
   }
   auto client = MakeClient();
