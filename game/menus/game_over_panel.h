@@ -32,7 +32,7 @@ class GameOverPanel : public Korvel::BasePanel {
   engine::Ref<engine::Image> playerPicture;
   engine::Ref<engine::RawImage> GamePlayTexture;
   // The room for the picture; it is shown as large as fits at the capture's own shape.
-  engine::Vec2 pictureBox{560, 548};
+  engine::Vec2 pictureBox{520, 500};
   engine::Ref<engine::Button> ButtonShare;
   engine::Ref<engine::Button> ButtonLeaderBoard;
   // Ends the share text; the scene sets it from the settings.

@@ -56,7 +56,7 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   engine::TextLabel& score = Label(Centred(frame, "Score", kScoreCentre, kScoreSize), 110, kInk);
   score.overflow = engine::TextOverflow::kShrink;
   result.score = engine::MakeRef(score);
-  engine::TextLabel& best = Label(Centred(frame, "Best", {0, 325}, {540, 80}), 60, kInk);
+  engine::TextLabel& best = Label(Centred(frame, "Best", {0, 330}, {540, 80}), 60, kInk);
   best.overflow = engine::TextOverflow::kShrink;
   result.bestScore = engine::MakeRef(best);
   // Who played, under the best: their picture and name.
@@ -71,7 +71,7 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   name.overflow = engine::TextOverflow::kShrink;
   result.playerName = engine::MakeRef(name);
   // The play field was captured between the top bar and the bottom quarter: 1080 x 1056.
-  GameObject& picture = Centred(frame, "Picture", {0, -20}, result.pictureBox);
+  GameObject& picture = Centred(frame, "Picture", {0, -45}, result.pictureBox);
   result.GamePlayTexture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
 
   GameObject& again = Centred(frame, "ButtonPlayAgain", {-110, -420}, {0, 0});
