@@ -140,8 +140,12 @@ TEST(PlayersTest, TwoCopiesWithDifferentPlayersLoseNothing) {
   StartedQuibzy second = StartQuibzy(w, second_args, "second.jsonl");
   ASSERT_GT(second.pid, 0);
   const RunResult one = FinishQuibzy(first);
-  // The second has played its game by now: it runs as fast as the first did, for longer.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The second quits once its first game is over, however slowly a busy machine runs it.
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (Bytes(second.events).find("\"game_over\"") == std::string::npos &&
+         std::chrono::steady_clock::now() < patience && StillRunning(second)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   ASSERT_TRUE(StillRunning(second));
   ::kill(second.pid, SIGTERM);
   const RunResult two = FinishQuibzy(second);
