@@ -85,6 +85,12 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       if (!n)
         return bad("needs a whole number, for example --seed 7");
       options.seed = *n;
+    } else if (arg == "--player") {
+      const auto v = value();
+      const auto n = v ? ParseUnsigned(*v) : std::nullopt;
+      if (!n || *n < 1 || *n > 1000000)
+        return bad("needs a player number, for example --player 2");
+      options.player = static_cast<int>(*n);
     } else if (arg == "--fixed-dt") {
       const auto v = value();
       const auto s = v ? ParseNumber(*v) : std::nullopt;
@@ -151,7 +157,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 std::string HelpText() {
   return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
        [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]]
-       [--quit-after SECONDS] [--panel NAME] [--contact-sheet FILE] [--help] [--version]
+       [--quit-after SECONDS] [--panel NAME] [--player N] [--contact-sheet FILE] [--help]
+       [--version]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
 
@@ -166,12 +173,15 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --fullscreen         open full screen (F11 or Alt+Enter toggles it; remembered for next time)
   --script FILE        play the input events of FILE: one "TIME VERB ARGS" a line, TIME in
                        game seconds; verbs: press X Y [POINTER], release X Y [POINTER], tap X Y,
-                       click NAME, key back|a|s|d|f11, screenshot FILE, quit; '#' comments
+                       click NAME, key back|a|s|d|f11, screenshot FILE, answer-gate
+                       (types the open grown-up gate's answer), quit; '#' comments
   --record FILE        write every input event, in the script form, for replaying with --script
   --events FILE        write what happens (panels, ants, taps, scores, sounds...) as JSON Lines
   --autoplay[=SKILL]   let the computer play, like a child would; SKILL from 0 to 1 (default 0.7)
   --quit-after SECONDS quit after that much game time
   --panel NAME         start on that panel (TimeModePanel, HomePanel, ...) instead of the home one
+  --player N           play as player N of this computer (1 is the first; default: who played
+                       last); an unknown number keeps who played last
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
   --help               this text
   --version            the program's name and version

@@ -30,6 +30,7 @@ struct Options {
   std::optional<std::filesystem::path> events;
   std::optional<float> autoplay;  // the skill, 0 to 1
   std::optional<std::string> panel;
+  int player = 0;  // 0: who played last
   bool help = false;
   bool version = false;
 };

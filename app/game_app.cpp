@@ -53,6 +53,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     script = std::move(std::get<std::vector<ScriptEvent>>(loaded));
   }
   GameSceneOptions scene_options;
+  scene_options.player = options.player;
   if (options.panel == "demo" || options.panel == "DemoPanel") {
     scene_options.startOnDemo = true;
   } else if (options.panel) {

@@ -111,6 +111,10 @@ std::variant<std::vector<ScriptEvent>, ScriptError> ParseScript(std::string_view
           return fail("key takes back, a, s, d or f11");
         }
       }
+    } else if (verb == "answer-gate") {
+      if (w.size() != 2)
+        return fail("answer-gate takes nothing");
+      e.verb = ScriptEvent::Verb::kAnswerGate;
     } else if (verb == "quit") {
       if (w.size() != 2)
         return fail("quit takes nothing");
@@ -155,6 +159,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
       return std::string(time) + " key " + e.argument;
     case ScriptEvent::Verb::kScreenshot:
       return std::string(time) + " screenshot " + e.argument;
+    case ScriptEvent::Verb::kAnswerGate:
+      return std::string(time) + " answer-gate";
     case ScriptEvent::Verb::kQuit:
       return std::string(time) + " quit";
   }

@@ -12,7 +12,7 @@
 namespace app {
 
 struct ScriptEvent {
-  enum class Verb { kPress, kRelease, kTap, kClick, kKey, kScreenshot, kQuit };
+  enum class Verb { kPress, kRelease, kTap, kClick, kKey, kScreenshot, kAnswerGate, kQuit };
   double time = 0.0;
   Verb verb = Verb::kPress;
   float x = 0.0f;

@@ -1,6 +1,8 @@
 // Script playback and input recording.
 #include "app/script_player.h"
 
+#include "game/shell/grown_up_gate.h"
+
 #include "platform/engine/core/engine.h"
 
 namespace app {
@@ -65,6 +67,9 @@ void ScriptPlayer::Feed(engine::Engine& engine, double frame_time,
       case ScriptEvent::Verb::kScreenshot:
         screenshots.push_back(e.argument);
         break;
+      case ScriptEvent::Verb::kAnswerGate:
+        AnswerGate(engine, e);
+        break;
       case ScriptEvent::Verb::kQuit:
         quit = true;
         break;
@@ -92,6 +97,17 @@ void ScriptPlayer::Click(engine::Engine& engine, const ScriptEvent& e) {
     return;
   }
   Tap(engine, found->transform().position().xy());
+}
+
+// The script stands for the grown-up at the keyboard: it types the open gate's answer.
+void ScriptPlayer::AnswerGate(engine::Engine& engine, const ScriptEvent& e) {
+  GrownUpGate* gate = GrownUpGate::Instance();
+  if (gate == nullptr || !gate->open()) {
+    engine.log().Error("script line " + std::to_string(e.line) + ": no grown-up gate is open");
+    return;
+  }
+  for (const char digit : std::to_string(gate->expected()))
+    gate->PressDigit(digit - '0');
 }
 
 Recorder::Recorder(std::ofstream out, std::uint64_t seed) : out_(std::move(out)) {

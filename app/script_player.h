@@ -31,6 +31,7 @@ class ScriptPlayer {
  private:
   void Tap(engine::Engine& engine, engine::Vec2 at);
   void Click(engine::Engine& engine, const ScriptEvent& e);
+  static void AnswerGate(engine::Engine& engine, const ScriptEvent& e);
 
   std::vector<ScriptEvent> events_;
   std::size_t next_ = 0;

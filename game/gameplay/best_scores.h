@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "game/gameplay/kid_mode.h"
 #include "game/gameplay/survival_mode.h"
@@ -17,3 +18,5 @@ inline constexpr std::array<const char*, 3> kBestScoreKeys = {
 // Tells the store which keys are bests, so a save keeps the higher of its own value and the
 // one another copy of the game saved meanwhile.
 void MarkBestScores(engine::KeyValueStore& store);
+// The same for the best-score keys under `prefix` (another player's).
+void MarkBestScoresOf(engine::KeyValueStore& store, std::string_view prefix);

@@ -1,6 +1,7 @@
 // The survival mode's numbers and best score.
 #include "game/gameplay/survival_mode.h"
 
+#include "game/gameplay/players.h"
 #include "platform/engine/core/engine.h"
 
 SurvivalMode::SurvivalMode()
@@ -8,11 +9,11 @@ SurvivalMode::SurvivalMode()
                     0.425, 0.35, true}) {}
 
 int SurvivalMode::GetHighScoreSruvivalMode() {
-  return engine::Engine::Current().store().GetInt(kHighScoreKey, 0);
+  return engine::Engine::Current().store().GetInt(Players::CurrentKey(kHighScoreKey), 0);
 }
 
 void SurvivalMode::SetHighScoreSruvivalMode(int Score) {
   engine::KeyValueStore& store = engine::Engine::Current().store();
-  store.SetInt(kHighScoreKey, Score);
+  store.SetInt(Players::CurrentKey(kHighScoreKey), Score);
   store.Save();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/gameplay/play_services.h"
+#include "game/gameplay/players.h"
 #include "game/gameplay/time_bonus.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
@@ -29,12 +30,12 @@ TimeBonus* ClockOf(const engine::Ref<engine::GameObject>& clock) {
 }  // namespace
 
 int TimeMode::GetHighScoreTimeMode() {
-  return engine::Engine::Current().store().GetInt(kHighScoreKey, 0);
+  return engine::Engine::Current().store().GetInt(Players::CurrentKey(kHighScoreKey), 0);
 }
 
 void TimeMode::SetHighScoreTimeMode(int Score) {
   engine::KeyValueStore& store = engine::Engine::Current().store();
-  store.SetInt(kHighScoreKey, Score);
+  store.SetInt(Players::CurrentKey(kHighScoreKey), Score);
   store.Save();
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "game/gameplay/players.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/back_key.h"
@@ -16,6 +17,7 @@
 #include "game/shell/enum_names.h"
 #include "game/shell/game_events.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/grown_up_gate.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
@@ -125,9 +127,19 @@ void GameOverPanel::Initialize() {
     }
     picture->transform().SetSizeDelta(size);
   }
+  const Players* players = Players::Instance();
+  const Player* player = players != nullptr ? &players->current() : nullptr;
+  if (engine::TextLabel* label = playerName.get())
+    label->text = player != nullptr ? players->NameOf(*player) : std::string();
+  if (engine::Image* image = playerPicture.get()) {
+    image->sprite = player != nullptr ? players->PictureOf(*player) : engine::SpriteRef{};
+    image->gameObject().SetActive(static_cast<bool>(image->sprite));
+  }
   SubmitScore();
-  GameEvent("result",
-            {{"score_text", score_text}, {"best_text", best_text}, {"mode_text", mode_text}});
+  GameEvent("result", {{"score_text", score_text},
+                       {"best_text", best_text},
+                       {"mode_text", mode_text},
+                       {"player", static_cast<long long>(player != nullptr ? player->id : 1)}});
 }
 
 int GameOverPanel::GetBestScore(GameOverType type) {
@@ -143,15 +155,20 @@ int GameOverPanel::GetBestScore(GameOverType type) {
       key = "KidModeHighScore";
       break;
   }
-  return key != nullptr ? engine::Engine::Current().store().GetInt(key, 0) : 0;
+  return key != nullptr ? engine::Engine::Current().store().GetInt(Players::CurrentKey(key), 0) : 0;
 }
 
 void GameOverPanel::SubmitScore() {
   const std::optional<std::string> board = BoardFor(currentGameOverSummary.type);
   if (!board)
     return;
+  int player = Players::kFirst;
+  if (const Players* players = Players::Instance()) {
+    players->ShareWithLeaderboards();
+    player = players->current().id;
+  }
   CloudOnceServices::Instance().SubmitToLeaderBoard(static_cast<int>(currentGameOverSummary.score),
-                                                    *board);
+                                                    *board, player);
 }
 
 bool GameOverPanel::OnlyScreenShowing() const {
@@ -219,15 +236,20 @@ void GameOverPanel::OnClick_PlayAgainButton() {
   }
 }
 
+// Sharing leaves the game, so a grown-up opens the way.
 void GameOverPanel::OnClick_ShareButton() {
   PlaySound("button");
-  StopSound("scoreboard");
-  StopRoutine("TakeScreenShot");
-  StartRoutine("TakeScreenShot", TakeScreenShot());
+  GrownUpGate::Ask("share", [this] {
+    StopSound("scoreboard");
+    StopRoutine("TakeScreenShot");
+    StartRoutine("TakeScreenShot", TakeScreenShot());
+  });
 }
 
 void GameOverPanel::OnClick_ShowLeaderBoard() {
   PlaySound("button");
+  if (const Players* players = Players::Instance())
+    players->ShareWithLeaderboards();
   if (const std::optional<std::string> board = BoardFor(currentGameOverSummary.type))
     CloudOnceServices::Instance().ShowLeaderBoard(*board);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/media/raw_image.h"
 #include "platform/engine/media/texture.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text_label.h"
 
 class GameOverPanel : public Korvel::BasePanel {
@@ -26,9 +27,12 @@ class GameOverPanel : public Korvel::BasePanel {
   engine::Ref<engine::TextLabel> score;
   engine::Ref<engine::TextLabel> bestScore;
   engine::Ref<engine::TextLabel> modes;
+  // Who played: the current player's name and picture.
+  engine::Ref<engine::TextLabel> playerName;
+  engine::Ref<engine::Image> playerPicture;
   engine::Ref<engine::RawImage> GamePlayTexture;
   // The room for the picture; it is shown as large as fits at the capture's own shape.
-  engine::Vec2 pictureBox{560, 548};
+  engine::Vec2 pictureBox{520, 500};
   engine::Ref<engine::Button> ButtonShare;
   engine::Ref<engine::Button> ButtonLeaderBoard;
   // Ends the share text; the scene sets it from the settings.

@@ -8,11 +8,14 @@
 
 #include "game/ants/ant_field.h"
 #include "game/ants/base_ants.h"
+#include "game/gameplay/players.h"
 #include "game/menus/button_sound.h"
 #include "game/menus/home_leaderboards.h"
+#include "game/menus/player_picker.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
 #include "game/shell/global_variable.h"
+#include "game/shell/grown_up_gate.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/core/engine.h"
 #include "platform/sdk/share/share_sheet.h"
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr const char* kMenuMusic = "menu-bg";
+constexpr const char* kPlaying = "Playing: ";
 constexpr const char* kShareSubject = "Quibzy";
 constexpr const char* kShareText = "I am playing Quibzy! #Quibzy! Can you beat my score? ";
 
@@ -62,11 +66,65 @@ void HomePanel::Initialize() {
   homeAnts.clear();
 }
 
+void HomePanel::RefreshPlayers() {
+  const Players* players = Players::Instance();
+  const std::size_t count = players != nullptr ? players->all().size() : 0;
+  const bool room = players != nullptr && !players->full();
+  const std::size_t places = count + (room ? 1 : 0);
+  const auto x_of = [this, places](std::size_t i) {
+    return (static_cast<float>(i) - 0.5f * static_cast<float>(places - 1)) * playerSpacing;
+  };
+  for (std::size_t i = 0; i < playerSlots.size(); ++i) {
+    engine::GameObject* object = playerSlots[i].object.get();
+    if (object == nullptr)
+      continue;
+    object->SetActive(i < count);
+    if (i >= count)
+      continue;
+    const Player& player = players->all()[i];
+    const engine::Vec2 at = object->transform().anchoredPosition();
+    object->transform().SetAnchoredPosition({x_of(i), at.y});
+    if (engine::Image* picture = playerSlots[i].picture.get())
+      picture->sprite = players->PictureOf(player);
+    if (engine::Image* ring = playerSlots[i].ring.get())
+      ring->color.a = player.id == players->current().id ? 1.0f : 0.0f;
+  }
+  if (engine::GameObject* plus = addPlayer.get()) {
+    plus->SetActive(room);
+    const engine::Vec2 at = plus->transform().anchoredPosition();
+    plus->transform().SetAnchoredPosition({x_of(count), at.y});
+  }
+  if (engine::TextLabel* label = playerName.get())
+    label->text = players != nullptr ? kPlaying + players->NameOf(players->current()) : "";
+}
+
+void HomePanel::OnClick_PlayerSlot(std::size_t slot) {
+  Players* players = Players::Instance();
+  if (players == nullptr || slot >= players->all().size())
+    return;
+  PlayButtonSound();
+  const int id = players->all()[slot].id;
+  if (id == players->current().id) {
+    if (PlayerPicker* open = picker.get())
+      open->Open();
+    return;
+  }
+  players->Choose(id);
+  RefreshPlayers();
+}
+
+void HomePanel::OnClick_AddPlayer() {
+  PlayButtonSound();
+  if (PlayerPicker* open = picker.get())
+    open->Open();
+}
+
 void HomePanel::OnActivated() {
   // The wandering ants look the same at half the game's frame rate, at half the cost.
   engine::Time& time = engine::Engine::Current().time();
   framesBefore = time.targetFrameRate();
   time.SetTargetFrameRate(kFrameRate);
+  RefreshPlayers();
   if (firstOpen) {
     firstOpen = false;
     OnCompleteTransition();
@@ -167,7 +225,8 @@ void HomePanel::killAllAnt() {
 }
 
 void HomePanel::OnFrame() {
-  if (BackKeyReachesPanels())
+  const PlayerPicker* open = picker.get();
+  if (BackKeyReachesPanels() && (open == nullptr || !open->open()))
     engine::Engine::Current().application().Quit();
 }
 
@@ -230,22 +289,24 @@ void HomePanel::OnButtonCLick(HomePanelBtnType btnType) {
       StartRoutine("ModesPanelCalled", ModesPanelCalled());
       break;
     case HomePanelBtnType::ButtonShare:
-      Share();
+      GrownUpGate::Ask("share", [this] { Share(); });
       break;
     case HomePanelBtnType::ButtonSettings:
       ClosePanelWithTransition(Korvel::PanelId::SettingPanel);
       break;
     case HomePanelBtnType::ButtonLeaderBoard:
+      if (const Players* players = Players::Instance())
+        players->ShareWithLeaderboards();
       ShowAllLeaderboards();
       break;
     case HomePanelBtnType::ButtonFacebook:
-      OpenAddress(links.socialPage1);
+      GrownUpGate::Ask("social", [this] { OpenAddress(links.socialPage1); });
       break;
     case HomePanelBtnType::ButtonTwitter:
-      OpenAddress(links.socialPage2);
+      GrownUpGate::Ask("social", [this] { OpenAddress(links.socialPage2); });
       break;
     case HomePanelBtnType::ButtonMail:
-      OpenStorePage();
+      GrownUpGate::Ask("store", [this] { OpenStorePage(); });
       break;
     case HomePanelBtnType::ButtonBack:
       AnimateOnBackOption();

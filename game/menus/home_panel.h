@@ -13,8 +13,19 @@
 #include "platform/engine/core/object_ref.h"
 #include "platform/engine/core/routine.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text_label.h"
 
 class BaseAnts;
+class PlayerPicker;
+
+// One place in the home screen's row of players: a ring that marks the current player around
+// the player's picture.
+struct PlayerSlot {
+  engine::Ref<engine::GameObject> object;
+  engine::Ref<engine::Image> ring;
+  engine::Ref<engine::Image> picture;
+};
 
 class HomePanel : public Korvel::BasePanel {
  public:
@@ -44,6 +55,12 @@ class HomePanel : public Korvel::BasePanel {
   bool isAnimationFinished = true;
   HomeLinks links;
   int framesBefore = -1;
+  // The row of players at the top: one slot per player, then "+" while there is room.
+  std::vector<PlayerSlot> playerSlots;
+  engine::Ref<engine::GameObject> addPlayer;
+  engine::Ref<engine::TextLabel> playerName;
+  engine::Ref<PlayerPicker> picker;
+  float playerSpacing = 160.0f;
 
   void OnCreated() override { panelId = Korvel::PanelId::HomePanel; }
   void OnFirstFrame() override { Initialize(); }
@@ -63,6 +80,11 @@ class HomePanel : public Korvel::BasePanel {
   void OnButtonClick_Twitter();
   void OnButtonClick_Mail();
   void OnButtonClick_Back();
+  // A tap on another player's picture makes them current; on the current one's, or on "+",
+  // opens the picker.
+  void OnClick_PlayerSlot(std::size_t slot);
+  void OnClick_AddPlayer();
+  void RefreshPlayers();
   engine::Routine CallAfter(HomePanelBtnType btnType);
   void CreateMenuAnts();
   void removeHomeAntAfterCrossBaselline(engine::GameObject& ant);

@@ -1,6 +1,7 @@
 // The selection page's buttons and the stored element choices.
 #include "game/menus/selection_page.h"
 
+#include "game/gameplay/players.h"
 #include "game/menus/button_sound.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
@@ -50,15 +51,17 @@ std::string SelectionPage::GetPlayerPrefSelectedElement(ELementType elementType)
   return std::string(mode) + "-" + std::string(EnumName(elementType));
 }
 
+// The choices are the current player's: their store key is the name under the player's keys.
 int SelectionPage::GetSavedElementData(const std::string& name) {
-  return engine::Engine::Current().store().GetInt(name, 1);
+  return engine::Engine::Current().store().GetInt(Players::CurrentKey(name), 1);
 }
 
 void SelectionPage::SetSavedElementData(const std::string& name, int elementNo) {
   engine::KeyValueStore& store = engine::Engine::Current().store();
+  const std::string key = Players::CurrentKey(name);
   // Every showing stores its choice; only a real change is worth a write to disk.
-  if (!store.HasKey(name) || store.GetInt(name) != elementNo) {
-    store.SetInt(name, elementNo);
+  if (!store.HasKey(key) || store.GetInt(key) != elementNo) {
+    store.SetInt(key, elementNo);
     store.Save();
   }
   GameEvent("element_chosen", {{"key", name}, {"number", static_cast<long long>(elementNo)}});

@@ -14,6 +14,7 @@
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_animation.h"
 #include "game/scene/layout.h"
+#include "game/scene/player_panels.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/fade_group.h"
 #include "platform/engine/ui/image.h"
@@ -129,6 +130,7 @@ class FrontBuilder {
           engine::MakeRef(ButtonOn(button, [&home, handler = e.handler] { (home.*handler)(); }));
       button.SetActive(e.outside == links.showOutsideButtons);
     }
+    BuildPlayerRow(panel, home, assets_);
     return panel;
   }
 

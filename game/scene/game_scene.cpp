@@ -9,16 +9,19 @@
 #include "game/gameplay/confetti.h"
 #include "game/gameplay/food_image.h"
 #include "game/gameplay/kid_mode.h"
+#include "game/gameplay/players.h"
 #include "game/gameplay/survival_mode.h"
 #include "game/gameplay/time_bonus.h"
 #include "game/gameplay/time_mode.h"
 #include "game/menus/game_over_panel.h"
+#include "game/menus/home_panel.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_manager.h"
 #include "game/scene/front_panels.h"
 #include "game/scene/layout.h"
 #include "game/scene/menu_panels.h"
+#include "game/scene/player_panels.h"
 #include "game/scene/result_panel.h"
 #include "game/shell/background_movement.h"
 #include "game/shell/game_manager.h"
@@ -71,8 +74,8 @@ class SceneBuilder {
     links.socialPage1 = settings.socialPage1;
     links.socialPage2 = settings.socialPage2;
     links.showOutsideButtons = settings.showOutsideButtons;
-    BuildHomePanel(canvas, assets_, links)
-        .SetActive(options.firstPanel == Korvel::PanelId::HomePanel && !options.startOnDemo);
+    GameObject& home = BuildHomePanel(canvas, assets_, links);
+    home.SetActive(options.firstPanel == Korvel::PanelId::HomePanel && !options.startOnDemo);
     BuildSettingPanel(canvas, assets_)
         .SetActive(options.firstPanel == Korvel::PanelId::SettingPanel);
     // The credits pop-up comes after the settings panel, so it draws on top of it.
@@ -90,6 +93,8 @@ class SceneBuilder {
     result.GetComponent<GameOverPanel>()->shareLink = settings.shareLink;
     result.SetActive(options.firstPanel == Korvel::PanelId::GameOverPanel);
     BuildDemoPanel(canvas, assets_).SetActive(options.startOnDemo);
+    BuildPlayerPicker(canvas, *home.GetComponent<HomePanel>(), assets_);
+    BuildGrownUpGate(canvas, assets_);
   }
 
  private:
@@ -104,6 +109,7 @@ class SceneBuilder {
     for (const engine::AudioClipRef& clip : assets_.clips) {
       audio.sounds.push_back({clip->name, clip, {}});
     }
+    managers.AddChild("Players").AddComponent<Players>().startPlayer = options.player;
     auto& manager = managers.AddChild("GameManager").AddComponent<GameManager>();
     manager.AdShowAfterGamePlayCount = options.settings.AdShowAfterGamePlayCount;
     manager.appServicesStatus =

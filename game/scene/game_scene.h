@@ -13,6 +13,8 @@ struct GameSceneOptions {
   Korvel::PanelId firstPanel = Korvel::PanelId::HomePanel;
   // The developers' preview instead of any panel.
   bool startOnDemo = false;
+  // The player to start as; 0: the one who played last.
+  int player = 0;
   GameSettings settings;
 };
 

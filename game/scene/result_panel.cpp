@@ -56,11 +56,22 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   engine::TextLabel& score = Label(Centred(frame, "Score", kScoreCentre, kScoreSize), 110, kInk);
   score.overflow = engine::TextOverflow::kShrink;
   result.score = engine::MakeRef(score);
-  engine::TextLabel& best = Label(Centred(frame, "Best", {0, 325}, {540, 80}), 60, kInk);
+  engine::TextLabel& best = Label(Centred(frame, "Best", {0, 330}, {540, 80}), 60, kInk);
   best.overflow = engine::TextOverflow::kShrink;
   result.bestScore = engine::MakeRef(best);
+  // Who played, under the best: their picture and name.
+  GameObject& who = Centred(frame, "Player", {0, 255}, {540, 70});
+  GameObject& face =
+      layout::Place(who, "Picture", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70});
+  auto& face_image = face.AddComponent<engine::Image>();
+  face_image.raycastTarget = false;
+  result.playerPicture = engine::MakeRef(face_image);
+  engine::TextLabel& name =
+      Label(layout::Place(who, "Name", {0, 0}, {1, 1}, {0.5f, 0.5f}, {45, 0}, {-90, 0}), 50, kInk);
+  name.overflow = engine::TextOverflow::kShrink;
+  result.playerName = engine::MakeRef(name);
   // The play field was captured between the top bar and the bottom quarter: 1080 x 1056.
-  GameObject& picture = Centred(frame, "Picture", {0, -20}, result.pictureBox);
+  GameObject& picture = Centred(frame, "Picture", {0, -45}, result.pictureBox);
   result.GamePlayTexture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
 
   GameObject& again = Centred(frame, "ButtonPlayAgain", {-110, -420}, {0, 0});

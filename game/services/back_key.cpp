@@ -3,10 +3,11 @@
 
 #include "game/services/advertising_manager.h"
 #include "game/services/cloud_once_services.h"
+#include "game/shell/grown_up_gate.h"
 #include "platform/engine/core/engine.h"
 
 bool BackKeyReachesPanels() {
   return engine::Engine::Current().input().backKeyDown() &&
          !CloudOnceServices::Instance().IsLeaderBoardShowing() &&
-         !AdvertisingManager::Instance()->IsInterestitialShowing();
+         !AdvertisingManager::Instance()->IsInterestitialShowing() && !GrownUpGate::IsOpen();
 }

@@ -105,14 +105,16 @@ void CloudOnceServices::Initialize() {
   });
 }
 
-void CloudOnceServices::SubmitToLeaderBoard(int score, std::string _leaderBoard) {
+void CloudOnceServices::SubmitToLeaderBoard(int score, std::string _leaderBoard, int player) {
   games::GamesClient& games = client();
   if (games.localUser().authenticated()) {
-    games.ReportScore(static_cast<long long>(score), _leaderBoard,
-                      [this](bool isSuccess) { ScoreSubmited(isSuccess); });
+    games.ReportScore(
+        static_cast<long long>(score), _leaderBoard,
+        [this](bool isSuccess) { ScoreSubmited(isSuccess); }, player);
     return;
   }
   scoreToPost = score;
+  playerToPost = player;
   currentLeaderBoard = std::move(_leaderBoard);
   SubscribeEvent([this](bool isSignedIn) { ReSubmitScore(isSignedIn); });
   Initialize();
@@ -169,7 +171,7 @@ void CloudOnceServices::ReSubmitScore(bool isSignedIn) {
   if (!isSignedIn)
     return;
   if (scoreToPost != 0 && !currentLeaderBoard.empty())
-    SubmitToLeaderBoard(scoreToPost, currentLeaderBoard);
+    SubmitToLeaderBoard(scoreToPost, currentLeaderBoard, playerToPost);
   scoreToPost = 0;
   currentLeaderBoard.clear();
 }

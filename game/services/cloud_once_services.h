@@ -38,7 +38,8 @@ class CloudOnceServices {
   static const std::string& LeaderBoardFor(Korvel::GamePlayType mode);
 
   void Initialize();
-  void SubmitToLeaderBoard(int score, std::string _leaderBoard);
+  // The score is the player's with that id (see games::GamesClient::ReportScore).
+  void SubmitToLeaderBoard(int score, std::string _leaderBoard, int player = 1);
   void ScoreSubmited(bool isSuccess);
   void ShowLeaderBoard(std::string leaderBoard);
   void ShowLeaderBoard();
@@ -61,6 +62,7 @@ class CloudOnceServices {
   static std::unique_ptr<CloudOnceServices>& instance();
 
   int scoreToPost = 0;
+  int playerToPost = 1;
   std::string currentLeaderBoard;
   OnSignIn onSignIn;
 

@@ -238,7 +238,7 @@ TEST(WindowedShareTest, ClipboardPicturesFolderAndToastInARealWindow) {
       "23.5 screenshot " +
       before.string() +
       "\n"
-      "24 click ButtonShare\n"
+      "24 click ButtonShare\n24.5 answer-gate\n"
       "25 screenshot " +
       toast.string() +
       "\n"

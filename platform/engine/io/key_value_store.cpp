@@ -198,7 +198,28 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   }
   if (!changed_.contains(key))
     changed_.emplace(key);
+  if (const auto removed = removed_.find(key); removed != removed_.end())
+    removed_.erase(removed);
   dirty_ = true;
+}
+
+void KeyValueStore::Remove(std::string_view key) {
+  if (const auto it = values_.find(key); it != values_.end())
+    values_.erase(it);
+  if (const auto it = changed_.find(key); it != changed_.end())
+    changed_.erase(it);
+  if (!removed_.contains(key))
+    removed_.emplace(key);
+  dirty_ = true;
+}
+
+std::vector<std::string> KeyValueStore::KeysStartingWith(std::string_view prefix) const {
+  std::vector<std::string> keys;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix);
+       ++it) {
+    keys.push_back(it->first);
+  }
+  return keys;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -294,6 +315,10 @@ bool KeyValueStore::Save() {
     if (!added)
       it->second = highest_.contains(key) ? std::max(it->second, mine) : mine;
   }
+  for (const std::string& key : removed_) {
+    if (const auto it = merged.find(key); it != merged.end())
+      merged.erase(it);
+  }
   const std::string text = Serialize(merged);
   const bool unchanged =
       file.kind == FileState::Kind::kRead && file.problem_count == 0 && text == file.contents;
@@ -305,6 +330,7 @@ bool KeyValueStore::Save() {
   }
   values_ = std::move(merged);
   changed_.clear();
+  removed_.clear();
   copied_aside_.reset();
   dirty_ = false;
   return true;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/io/folder_lock.h"
 
@@ -45,6 +46,11 @@ class KeyValueStore {
   int GetInt(std::string_view key, int default_value = 0) const;
   void SetInt(std::string_view key, int value);  // setting the current value is no change
   bool HasKey(std::string_view key) const;
+  // Forgets the key; the next save removes it from the file, whatever another copy saved
+  // under it meanwhile (a best included). Setting it again undoes the removal.
+  void Remove(std::string_view key);
+  // The keys that start with `prefix`, sorted.
+  std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
   // Marks a key whose saved value only ever rises, such as a best score.
   void KeepHighest(std::string_view key);
 
@@ -78,6 +84,7 @@ class KeyValueStore {
   Log& log_;
   std::map<std::string, int, std::less<>> values_;
   std::set<std::string, std::less<>> changed_;  // keys this run set since its last save
+  std::set<std::string, std::less<>> removed_;  // keys this run removed since its last save
   std::set<std::string, std::less<>> highest_;
   std::optional<FolderLock> lock_;
   // The damaged bytes already copied aside, so saves do not copy them again.

@@ -36,8 +36,22 @@ const Leaderboard* GamesClient::FindBoard(std::string_view id) const {
   return it != options_.leaderboards.end() ? &*it : nullptr;
 }
 
+const FamilyMember* GamesClient::Member(int id) const {
+  auto it = std::find_if(family_.begin(), family_.end(),
+                         [id](const FamilyMember& m) { return m.id == id; });
+  return it != family_.end() ? &*it : nullptr;
+}
+
+void GamesClient::RemoveScoresOf(std::string_view row_name) {
+  store_.PostRemoval(row_name, [name = std::string(row_name)](bool ok, const std::string& why) {
+    if (!ok && !why.empty() && engine::Engine::HasCurrent())
+      engine::Engine::Current().log().Warning("games: cannot remove the scores of " + name + ": " +
+                                              why);
+  });
+}
+
 void GamesClient::ReportScore(long long score, std::string_view board,
-                              std::function<void(bool)> callback) {
+                              std::function<void(bool)> callback, int player) {
   const auto warn = [](const std::string& text) {
     if (engine::Engine::HasCurrent())
       engine::Engine::Current().log().Warning("games: " + text);
@@ -53,20 +67,21 @@ void GamesClient::ReportScore(long long score, std::string_view board,
     time = options_.clock();
   else if (engine::Engine::HasCurrent())
     time = engine::Engine::Current().time().time();
+  const FamilyMember* member = Member(player);
+  const std::string& row_name = member != nullptr ? member->rowName : player_.userName();
   if (!engine::Engine::HasCurrent()) {
-    const bool ok = store_.Add(board, player_.userName(), score, time);
+    const bool ok = store_.Add(board, row_name, score, time);
     if (callback)
       callback(ok);
     return;
   }
   auto outcome = std::make_shared<WriteOutcome>();
-  store_.Post(board, player_.userName(), score, time,
-              [outcome](bool ok, const std::string& failure) {
-                std::lock_guard lock(outcome->mutex);
-                outcome->ok = ok;
-                outcome->failure = failure;
-              });
-  pending_.push_back({outcome, std::string(board), score, std::move(callback)});
+  store_.Post(board, row_name, score, time, [outcome](bool ok, const std::string& failure) {
+    std::lock_guard lock(outcome->mutex);
+    outcome->ok = ok;
+    outcome->failure = failure;
+  });
+  pending_.push_back({outcome, std::string(board), score, player, std::move(callback)});
   if (pending_.size() == 1)
     PollWrites();
 }
@@ -105,7 +120,10 @@ void GamesClient::ReportWrites() {
     }
     if (!failure.empty() && engine::Engine::HasCurrent())
       engine::Engine::Current().log().Warning("games: cannot store a score: " + failure);
-    Emit("leaderboard_submit", {{"board", write.board}, {"score", write.score}, {"ok", *ok}});
+    Emit("leaderboard_submit", {{"board", write.board},
+                                {"score", write.score},
+                                {"ok", *ok},
+                                {"player", static_cast<long long>(write.player)}});
     if (write.callback)
       write.callback(*ok);
   }
@@ -126,6 +144,8 @@ void GamesClient::Complete(std::function<void(bool)> callback, bool ok) {
 }
 
 OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
+  if (!family_.empty())
+    return FamilyBoardContent(board);
   OverlayContent content{.board = board.id, .title = board.title};
   const std::optional<long long> best = store_.Best(board.id, player_.userName());
   bool best_marked = false;
@@ -145,7 +165,51 @@ OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
   return content;
 }
 
+// Each member's best on the board, highest first; members without a score last, in order.
+OverlayContent GamesClient::FamilyBoardContent(const Leaderboard& board) const {
+  OverlayContent content{.board = board.id, .title = board.title};
+  std::vector<std::pair<const FamilyMember*, std::optional<long long>>> bests;
+  for (const FamilyMember& member : family_)
+    bests.emplace_back(&member, store_.Best(board.id, member.rowName));
+  std::stable_sort(bests.begin(), bests.end(), [](const auto& a, const auto& b) {
+    return a.second.value_or(-1) > b.second.value_or(-1);
+  });
+  for (const auto& [member, best] : bests) {
+    content.lines.push_back({.text = member->shownName,
+                             .value = best ? std::to_string(*best) : std::string("-"),
+                             .marked = member->current,
+                             .picture = member->picture});
+  }
+  content.footer = "Only on this computer";
+  return content;
+}
+
+// Who leads each board: the member with the highest best (the first one on a tie), shown by
+// their picture beside the board's name and their score.
+OverlayContent GamesClient::FamilyAllBoardsContent() const {
+  OverlayContent content{.title = "Family scores"};
+  for (const Leaderboard& board : options_.leaderboards) {
+    const FamilyMember* leader = nullptr;
+    long long top = 0;
+    for (const FamilyMember& member : family_) {
+      const std::optional<long long> best = store_.Best(board.id, member.rowName);
+      if (best && (leader == nullptr || *best > top)) {
+        leader = &member;
+        top = *best;
+      }
+    }
+    content.lines.push_back({.text = board.title,
+                             .value = leader != nullptr ? std::to_string(top) : std::string("-"),
+                             .opensBoard = board.id,
+                             .picture = leader != nullptr ? leader->picture : engine::SpriteRef{}});
+  }
+  content.footer = "Tap a mode to see everyone";
+  return content;
+}
+
 OverlayContent GamesClient::AllBoardsContent() const {
+  if (!family_.empty())
+    return FamilyAllBoardsContent();
   OverlayContent content{.title = "Leaderboards"};
   for (const Leaderboard& board : options_.leaderboards) {
     const std::optional<long long> best = store_.Best(board.id, player_.userName());

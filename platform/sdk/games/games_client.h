@@ -23,6 +23,16 @@ struct Leaderboard {
   std::string title;
 };
 
+// One of the players sharing this computer. With a family set, the leaderboard screens show
+// the family: each member's best on a board, and who leads each board.
+struct FamilyMember {
+  int id = 0;
+  std::string rowName;    // the name the member's scores are stored under
+  std::string shownName;  // the name the screens show
+  engine::SpriteRef picture;
+  bool current = false;  // the one playing now: their line is highlighted
+};
+
 struct GamesClientOptions {
   std::string playerName;              // empty: the login name from the environment
   std::filesystem::path databaseFile;  // empty: no storage
@@ -49,8 +59,16 @@ class GamesClient {
   // Stores the score for the signed-in player without waiting for the disk; `callback` gets the
   // success flag at the start of the first frame after the row is written, and the
   // "leaderboard_submit" event carries it then as "ok". Unknown boards and a player who is not
-  // signed in fail (on the next frame).
-  void ReportScore(long long score, std::string_view board, std::function<void(bool)> callback);
+  // signed in fail (on the next frame). The score is the family member's with id `player`
+  // (the event carries it as "player"); without such a member it is the local user's.
+  void ReportScore(long long score, std::string_view board, std::function<void(bool)> callback,
+                   int player = 1);
+
+  // The players of this computer for the screens and for the names scores are stored under.
+  void SetFamily(std::vector<FamilyMember> family) { family_ = std::move(family); }
+  const std::vector<FamilyMember>& family() const { return family_; }
+  // Removes every score stored under `row_name`, behind the scores posted before.
+  void RemoveScoresOf(std::string_view row_name);
 
   // Waits for the scores still being written and reports them now (at shutdown, so the last
   // score's outcome is not lost with the frame loop).
@@ -85,13 +103,18 @@ class GamesClient {
     std::shared_ptr<WriteOutcome> outcome;
     std::string board;
     long long score = 0;
+    int player = 1;
     std::function<void(bool)> callback;
   };
   void Show(OverlayContent content);
   OverlayContent BoardContent(const Leaderboard& board) const;
   OverlayContent AllBoardsContent() const;
+  OverlayContent FamilyBoardContent(const Leaderboard& board) const;
+  OverlayContent FamilyAllBoardsContent() const;
+  const FamilyMember* Member(int id) const;
 
   GamesClientOptions options_;
+  std::vector<FamilyMember> family_;
   LocalPlayer player_;
   ScoreStore store_;
   std::vector<PendingWrite> pending_;

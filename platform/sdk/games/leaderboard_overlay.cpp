@@ -32,6 +32,7 @@ constexpr float kLineStep = 80;
 constexpr float kLineWidth = 760;
 constexpr float kValueWidth = 200;
 constexpr float kArrowSide = 60;
+constexpr float kPictureSide = 66;
 constexpr float kFooterY = -505;
 constexpr float kCloseSide = 140;
 constexpr std::size_t kMaxLines = 10;
@@ -134,10 +135,19 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
       image.sprite = style_.openArrow;
       image.raycastTarget = false;
     }
-    const float text_width = kLineWidth - 40 - right - (line.value.empty() ? 0 : kValueWidth + 20);
+    const float left = line.picture ? kPictureSide + 20 : 0;
+    if (line.picture) {
+      auto& image = Child(row, "Picture", {kPictureSide, kPictureSide},
+                          {-kLineWidth / 2 + kPictureSide / 2 + 10, 0})
+                        .AddComponent<engine::Image>();
+      image.sprite = line.picture;
+      image.raycastTarget = false;
+    }
+    const float text_width =
+        kLineWidth - 40 - left - right - (line.value.empty() ? 0 : kValueWidth + 20);
     // The text's own rect ends before the value, so a long name never runs into it.
-    engine::GameObject& text =
-        Child(row, "Text", {text_width, kLineStep - 10}, {-(kLineWidth - text_width) / 2 + 20, 0});
+    engine::GameObject& text = Child(row, "Text", {text_width, kLineStep - 10},
+                                     {-(kLineWidth - text_width) / 2 + 20 + left, 0});
     Label(text, line.text, 50, kInk, engine::TextOverflow::kEllipsis).alignment =
         engine::TextAlignment::kMiddleLeft;
     if (!line.value.empty()) {

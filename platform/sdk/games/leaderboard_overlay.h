@@ -14,10 +14,11 @@
 namespace games {
 
 struct OverlayLine {
-  std::string text;        // left, cut with "…" where it would reach the value
-  std::string value;       // right-aligned after the text (a score); may be empty
-  bool marked = false;     // drawn on a highlight band (the player's best)
-  std::string opensBoard;  // non-empty: tapping the line opens that board
+  std::string text;           // left, cut with "…" where it would reach the value
+  std::string value;          // right-aligned after the text (a score); may be empty
+  bool marked = false;        // drawn on a highlight band (the player's best)
+  std::string opensBoard;     // non-empty: tapping the line opens that board
+  engine::SpriteRef picture;  // drawn at the left of the text (a player's picture); may be none
 };
 
 // The game's own look for the overlay: its card, close-button and arrow art. Without them the

@@ -45,17 +45,25 @@ void ScoreStore::Close() {
 
 void ScoreStore::Post(std::string_view board, std::string_view player, long long score, double time,
                       Done done) {
+  Queue({std::string(board), std::string(player), score, time, std::move(done)});
+}
+
+void ScoreStore::PostRemoval(std::string_view player, Done done) {
+  Queue({.player = std::string(player), .done = std::move(done), .removal = true});
+}
+
+void ScoreStore::Queue(Row row) {
   {
     std::lock_guard lock(queue_mutex_);
     if (writable_ && !closing_) {
-      queue_.push_back({std::string(board), std::string(player), score, time, std::move(done)});
+      queue_.push_back(std::move(row));
       queue_changed_.notify_all();
       return;
     }
   }
   // Why was said once when the store was opened.
-  if (done)
-    done(false, "");
+  if (row.done)
+    row.done(false, "");
 }
 
 bool ScoreStore::Add(std::string_view board, std::string_view player, long long score,
@@ -84,9 +92,14 @@ void ScoreStore::WriterLoop() {
     {
       std::lock_guard lock(database_mutex_);
       database_->Arm(ScoreDatabase::kWriteBudget);
-      SqliteStatement stmt(database_->get(),
-                           "INSERT INTO scores (board, player, score, time) VALUES (?, ?, ?, ?)");
-      if (stmt.ok()) {
+      SqliteStatement stmt(
+          database_->get(),
+          row.removal ? "DELETE FROM scores WHERE player = ?"
+                      : "INSERT INTO scores (board, player, score, time) VALUES (?, ?, ?, ?)");
+      if (stmt.ok() && row.removal) {
+        stmt.Bind(1, row.player);
+        ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
+      } else if (stmt.ok()) {
         stmt.Bind(1, row.board);
         stmt.Bind(2, row.player);
         sqlite3_bind_int64(stmt.get(), 3, row.score);

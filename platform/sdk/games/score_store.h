@@ -47,6 +47,9 @@ class ScoreStore {
   // once on the caller's when the store cannot write).
   void Post(std::string_view board, std::string_view player, long long score, double time,
             Done done);
+  // Queues the removal of every row of `player` (on every board) behind the rows posted
+  // before it; `done` as for Post.
+  void PostRemoval(std::string_view player, Done done);
   // Posts and waits: whether the row was written (and synced to disk).
   bool Add(std::string_view board, std::string_view player, long long score, double time);
   // Highest scores first; equal scores in the order they were posted; names as
@@ -68,7 +71,9 @@ class ScoreStore {
     long long score = 0;
     double time = 0.0;
     Done done;
+    bool removal = false;  // removes the player's rows instead of adding one
   };
+  void Queue(Row row);
   void WriterLoop();
 
   std::unique_ptr<ScoreDatabase> database_;

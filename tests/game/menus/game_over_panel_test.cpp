@@ -10,6 +10,7 @@
 
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
+#include "game/scene/player_panels.h"
 #include "game/scene/result_panel.h"
 #include "game/services/advertising_manager.h"
 #include "game/shell/game_manager.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/io/atomic_file.h"
 #include "platform/sdl/png_encoder.h"
 #include "platform/testing/harness.h"
+#include "tests/game/gate_answer.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ class GameOverPanelTest : public ::testing::Test {
       stub.AddComponent<Korvel::BasePanel>().panelId = id;
       stub.SetActive(id == PanelId::HomePanel);
     }
+    BuildGrownUpGate(canvas, assets);
     h.Start();
     h.Step();
   }
@@ -229,6 +232,7 @@ TEST_F(GameOverPanelTest, SharingTwiceOverwritesTheScreenShotAndShowsTheButtonAg
     }
     h.ClearEvents();
     result->OnClick_ShareButton();
+    PassGrownUpGate();
     EXPECT_FALSE(LeaderBoardButton().activeSelf()) << "hidden for the picture";
     h.Step();
     EXPECT_TRUE(LeaderBoardButton().activeSelf());
@@ -254,6 +258,7 @@ TEST_F(GameOverPanelTest, AnUnwritableCacheFolderSharesTheTextAlone) {
   Finish(GameOverType::KIDS, 7);
   h.ClearEvents();
   result->OnClick_ShareButton();
+  PassGrownUpGate();
   h.Step();
   EXPECT_TRUE(LeaderBoardButton().activeSelf());
   const auto shared = h.EventsNamed("share");
@@ -268,6 +273,7 @@ TEST_F(GameOverPanelTest, AnUnwritableCacheFolderSharesTheTextAlone) {
 TEST_F(GameOverPanelTest, LeavingDuringAShareShowsTheLeaderBoardButtonAgain) {
   Finish(GameOverType::TIME, 1);
   result->OnClick_ShareButton();
+  PassGrownUpGate();
   Leave();
   EXPECT_TRUE(LeaderBoardButton().activeSelf());
 }

@@ -154,6 +154,9 @@ TEST_F(HomePanelTest, OfTheDelayedButtonsOnlyTheLastPressedActsAndEachSounds) {
     EXPECT_EQ(Opened().size(), seen) << "nothing acts before 0.3 s";
     h.StepSeconds(0.1);
     EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"button", "button"}));
+    EXPECT_EQ(Opened().size(), seen) << "every outside page waits for a grown-up";
+    if (c.boards == 0)
+      PassGrownUpGate();
     const std::vector<std::string> now(Opened().begin() + seen, Opened().end());
     EXPECT_EQ(now, c.opened);
     seen = Opened().size();
@@ -210,6 +213,8 @@ TEST_F(HomePanelTest, ShareSendsTheTextWithTheShareLinkAndNoFile) {
   links.shareLink = "https://quibzy.example/get";
   Load(PanelId::HomePanel, links);
   Click("HomePanel", "ButtonOption");
+  EXPECT_TRUE(h.EventsNamed("share").empty()) << "sharing waits for a grown-up";
+  PassGrownUpGate();
   const auto shares = h.EventsNamed("share");
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(shares[0].Field("text"),

@@ -12,11 +12,13 @@
 
 #include "game/menus/home_panel.h"
 #include "game/scene/front_panels.h"
+#include "game/scene/player_panels.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/ui/button.h"
 #include "platform/testing/harness.h"
+#include "tests/game/gate_answer.h"
 #include "tests/game/sound_probe.h"
 
 class FrontSceneTest : public ::testing::Test {
@@ -40,6 +42,7 @@ class FrontSceneTest : public ::testing::Test {
     engine::GameObject& modes = canvas.AddChild("ModesStub");
     modes.AddComponent<Korvel::BasePanel>().panelId = Korvel::PanelId::ModesPanel;
     modes.SetActive(false);
+    BuildGrownUpGate(canvas, assets);
     h.Start();
     h.Step();
   }

@@ -103,6 +103,7 @@ TEST_F(RandomPlayTest, EveryFrameKeepsTheInvariants) {
   RandomPlayer player(seed);
   std::map<std::string, int> visits;
   int launches = 1;
+  int gates = 0;
   Start(seed);
   const auto fail = [&](const std::string& broken, long frame) {
     FAIL() << broken << "\nat frame " << frame << " (launch " << launches
@@ -126,6 +127,11 @@ TEST_F(RandomPlayTest, EveryFrameKeepsTheInvariants) {
     launch_->h.Step();
     if (const std::string broken = launch_->watch.Check(); !broken.empty())
       return fail(broken, frame);
+    for (const auto& gate : launch_->h.EventsNamed("gate")) {
+      ++gates;
+      if (gate.Field("passed") != "false")
+        return fail("random presses passed the grown-up gate for " + gate.Field("purpose"), frame);
+    }
     const bool quit = launch_->h.engine().application().quitRequested();
     if (lone_back) {
       if (const std::string broken = CheckBackKey(seen, quit); !broken.empty())
@@ -141,8 +147,10 @@ TEST_F(RandomPlayTest, EveryFrameKeepsTheInvariants) {
   std::string counts;
   for (const std::string& view : random_play::AllViews())
     counts += "  " + view + ": " + std::to_string(visits[view]) + "\n";
-  std::printf("%.1f simulated minutes, seed %llu, %d launches; screens reached:\n%s", minutes,
-              static_cast<unsigned long long>(seed), launches, counts.c_str());
+  std::printf(
+      "%.1f simulated minutes, seed %llu, %d launches, %d grown-up gates, none passed; screens "
+      "reached:\n%s",
+      minutes, static_cast<unsigned long long>(seed), launches, gates, counts.c_str());
   if (minutes < kEveryScreenMinutes)
     return;
   for (const std::string& view : random_play::AllViews())

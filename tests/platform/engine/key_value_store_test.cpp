@@ -425,6 +425,33 @@ TEST_F(KeyValueStoreTest, ASaveKeepsWhatAnotherWriterSavedUnlessThisRunChangedIt
   EXPECT_TRUE(log_.CapturedLines().empty());
 }
 
+// A removed player's keys leave the file even where another copy raised a best meanwhile, and
+// only the keys removed: a key set again after its removal is saved.
+TEST_F(KeyValueStoreTest, ARemovalLeavesTheFileWhateverAnotherWriterSaved) {
+  WriteRaw(file_, "quibzy-store 1\np.2.best=10\np.2.level=4\np.3.best=5\nsound=1\n");
+  KeyValueStore store(file_, log_);
+  store.KeepHighest("p.2.best");
+  EXPECT_EQ(store.KeysStartingWith("p.2."), (std::vector<std::string>{"p.2.best", "p.2.level"}));
+  {
+    KeyValueStore other(file_, log_);
+    other.SetInt("p.2.best", 900);
+    other.SetInt("p.3.best", 6);
+    ASSERT_TRUE(other.Save());
+  }
+  for (const std::string& key : store.KeysStartingWith("p.2."))
+    store.Remove(key);
+  store.Remove("p.2.level");  // twice is once
+  store.Remove("p.9.none");   // a key that never was is no fault
+  EXPECT_FALSE(store.HasKey("p.2.best"));
+  EXPECT_TRUE(store.dirty());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\np.3.best=6\nsound=1\n");
+  store.Remove("sound");
+  store.SetInt("sound", 0);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadRaw(file_), "quibzy-store 1\np.3.best=6\nsound=0\n");
+}
+
 TEST_F(KeyValueStoreTest, OnlyTheCopyHoldingTheFolderLockSaves) {
   auto first = std::make_unique<KeyValueStore>(file_, log_);
   first->LockFolder();

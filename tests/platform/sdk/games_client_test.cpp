@@ -211,3 +211,67 @@ TEST_F(GamesClientTest, AClientWithoutStorageStillSignsInAndShowsItsScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a family the boards show each member's best with their picture, the current one
+// highlighted, and the list of boards who leads each; a new client on the same file (the next
+// start) shows the same; a member's removed scores are gone.
+TEST_F(GamesClientTest, TheFamilyBoardsShowEveryMembersBestAndWhoLeads) {
+  std::vector<engine::SpriteRef> pictures;
+  for (const char* name : {"fox", "frog", "owl"})
+    pictures.push_back(std::make_shared<engine::Sprite>(engine::Sprite{name, {66, 66}, nullptr}));
+  const std::vector<games::FamilyMember> family = {
+      {.id = 1, .rowName = "ana", .shownName = "Fox", .picture = pictures[0]},
+      {.id = 2, .rowName = "Frog", .shownName = "Frog", .picture = pictures[1], .current = true},
+      {.id = 3, .rowName = "Owl", .shownName = "Owl", .picture = pictures[2]}};
+  {
+    auto client = MakeClient();
+    client->SetFamily(family);
+    SignIn(*client);
+    client->ReportScore(40, "board-time", nullptr, 1);
+    client->ReportScore(75, "board-time", nullptr, 2);
+    client->ReportScore(60, "board-time", nullptr, 3);
+    client->ReportScore(30, "board-time", nullptr, 2);  // not Frog's best
+    client->ReportScore(9, "board-kids", nullptr, 3);
+    client->scores().WaitForWrites();
+    h.Step();
+    const auto submits = h.EventsNamed("leaderboard_submit");
+    ASSERT_EQ(submits.size(), 5u);
+    EXPECT_EQ(submits[1].Field("player"), "2");
+  }
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "after a restart");
+    auto client = MakeClient();
+    client->SetFamily(family);
+    SignIn(*client);
+    client->ShowLeaderboardUI("board-time");
+    h.Step();
+    ASSERT_NE(Overlay(), nullptr);
+    const auto& lines = Overlay()->content().lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(LineText(1), "Frog | 75");
+    EXPECT_EQ(LineText(2), "Owl | 60");
+    EXPECT_EQ(LineText(3), "Fox | 40");
+    EXPECT_TRUE(lines[0].marked) << "the current player's line";
+    EXPECT_EQ(lines[0].picture, pictures[1]);
+    EXPECT_FALSE(lines[1].marked || lines[2].marked);
+    client->ShowLeaderboardUI();
+    h.Step();
+    EXPECT_EQ(LineText(1), "Time Mode | 75");
+    EXPECT_EQ(LineText(2), "Survival Mode | -");
+    EXPECT_EQ(LineText(3), "Kids Mode | 9");
+    const auto& boards = Overlay()->content().lines;
+    EXPECT_EQ(boards[0].picture, pictures[1]) << "Frog leads the timed board";
+    EXPECT_EQ(boards[1].picture, nullptr) << "nobody leads an empty board";
+    EXPECT_EQ(boards[2].picture, pictures[2]);
+    client->CloseLeaderboardUI();
+  }
+  auto client = MakeClient();
+  client->RemoveScoresOf("Frog");
+  client->scores().WaitForWrites();
+  EXPECT_FALSE(client->scores().Best("board-time", "Frog"));
+  EXPECT_EQ(client->scores().Best("board-time", "Owl"), 60);
+}
+
+}  // namespace
