@@ -1,12 +1,10 @@
-// Idle-priority workers that read every waiting texture's pixels once, which rasterises it.
+// Low-priority workers that read every waiting texture's pixels once, which rasterises it.
 #include "app/art_prefetch.h"
-
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "platform/engine/core/thread_priority.h"
 #include "platform/engine/core/usable_cores.h"
 
 namespace app {
@@ -74,9 +72,8 @@ void ArtPrefetch::Wait() {
 }
 
 void ArtPrefetch::Work() {
-  // Idle priority: runs only on time the game leaves unused, also on a one-core machine.
-  sched_param param{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+  // The lowest priority: the game's own thread goes first, also on a one-core machine.
+  engine::LowerThisThreadsPriority();
   for (std::size_t n = next_++; n < textures_.size() && !stop_; n = next_++) {
     // Room is looked for again now and then: the renderer frees pictures as it draws them.
     std::unique_lock lock(mutex_);

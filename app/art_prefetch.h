@@ -1,4 +1,4 @@
-// Rasterises the art that waits to be first drawn on background threads of idle priority, so
+// Rasterises the art that waits to be first drawn on background threads of the lowest priority, so
 // a new picture (the first ant of a kind, the next background) is ready before the game shows
 // it and no frame stalls on the rasteriser. The game's own thread always goes first. The
 // smaller pictures come first, and only so many bytes made ahead and not drawn yet are held at

@@ -1,7 +1,7 @@
 // Draws the art again when the window's drawing size changes for good, so a window made larger
 // (or full screen) keeps its pictures sharp. A drag resizes many times a second, so the size
 // must hold for a moment first; then every picture is rasterised at the new size on the
-// idle-priority prefetch threads, and each one made is swapped in on the game's thread at the
+// lowest-priority prefetch threads, and each one made is swapped in on the game's thread at the
 // next frame. No frame waits for the rasteriser.
 #pragma once
 

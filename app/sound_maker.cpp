@@ -2,14 +2,12 @@
 // unasked one in order.
 #include "app/sound_maker.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <optional>
 #include <variant>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/thread_priority.h"
 #include "platform/engine/core/usable_cores.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/synth/limits.h"
@@ -165,9 +163,8 @@ std::optional<std::size_t> SoundMaker::Take() {
 }
 
 void SoundMaker::Work() {
-  // Idle priority: the game's own thread always goes first, also on a one-core machine.
-  sched_param param{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+  // The lowest priority: the game's own thread goes first, also on a one-core machine.
+  engine::LowerThisThreadsPriority();
   while (const std::optional<std::size_t> taken = Take()) {
     Job& job = *jobs_[*taken];
     engine::AudioClip& clip = *job.clip;

@@ -1,7 +1,7 @@
 // Makes the game's sound clips while the game already runs, so the first frame waits for no
 // sound. Every score is read and laid out at once (a bad one is a warning and left out), which
 // fixes each clip's name and length; the samples are then read back from the clip cache or
-// synthesised on idle-priority threads. The sounds named first come first, then the effects,
+// synthesised on lowest-priority threads. The sounds named first come first, then the effects,
 // shorter before longer. A looping piece (music) not named first is made only once it is asked
 // for (AudioClip::Request), so a round holds only the music it plays. A clip reports ready()
 // once made.

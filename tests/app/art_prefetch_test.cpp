@@ -4,6 +4,8 @@
 #include "app/art_prefetch.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <thread>
@@ -44,6 +46,27 @@ TEST(ArtPrefetchTest, MakesEveryWaitingPictureOfBothStoresOnce) {
     EXPECT_TRUE(sprite->texture->filled()) << sprite->name;
   for (const std::string& name : art.assets.antAtlas->Names())
     EXPECT_TRUE(art.assets.antAtlas->Get(name)->texture->filled()) << name;
+}
+
+// The workers run at the lowest normal priority, not in the idle class, which a busy machine can
+// starve for seconds while the quit waits for the picture being made.
+TEST(ArtPrefetchTest, WorkersRunAtNiceNineteenInTheNormalClass) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  std::atomic<int> policy{-1};
+  std::atomic<int> nice{-100};
+  sprite->texture = engine::Texture::Deferred(8, 8, engine::PixelFormat::kRgba32,
+                                              [&](std::vector<std::uint8_t>& px) {
+                                                policy = sched_getscheduler(0);
+                                                nice = getpriority(PRIO_PROCESS, 0);
+                                                px.assign(px.size(), 255);
+                                              });
+  SceneAssets assets;
+  assets.antAtlas = std::make_shared<engine::SpriteAtlas>();
+  assets.looseSprites.push_back(sprite);
+  ArtPrefetch prefetch(assets, 1);
+  prefetch.Wait();
+  EXPECT_EQ(policy, SCHED_OTHER);
+  EXPECT_EQ(nice, 19);
 }
 
 TEST(ArtPrefetchTest, StoppingEarlyLeavesTheRestToBeMadeOnDemand) {

@@ -1,0 +1,15 @@
+// Per-thread nice values: on Linux setpriority on a thread id changes that thread alone.
+#include "platform/engine/core/thread_priority.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace engine {
+
+void LowerThisThreadsPriority() {
+  const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+  setpriority(PRIO_PROCESS, thread, 19);
+}
+
+}  // namespace engine
