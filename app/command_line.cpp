@@ -139,6 +139,11 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       if (!v || v->empty())
         return bad("needs a PNG file name");
       options.contactSheet = *v;
+    } else if (arg == "--export-art") {
+      const auto v = value();
+      if (!v || v->empty())
+        return bad("needs a folder name");
+      options.exportArt = *v;
     } else {
       return CommandLineError{"unknown argument '" + args[i] + "' (see quibzy --help)"};
     }
@@ -149,7 +154,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 std::string HelpText() {
   return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
        [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]] [--quit-after SECONDS]
-       [--panel NAME] [--contact-sheet FILE]
+       [--panel NAME] [--contact-sheet FILE] [--export-art DIR]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
 
@@ -171,6 +176,8 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --quit-after SECONDS quit after that much game time
   --panel NAME         start on that panel (TimeModePanel, HomePanel, ...) instead of the home one
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
+  --export-art DIR     write every sprite as a PNG, rasterised at the --screen's scale, with
+                       an index (sprites.json) into DIR and exit
   --help               this text
 )";
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/art_export.h"
 #include "app/art_prefetch.h"
 #include "app/art_rescale.h"
 #include "app/asset_library.h"
@@ -20,6 +21,7 @@
 #include "app/game_window.h"
 #include "app/input_script.h"
 #include "app/saving_notice.h"
+#include "app/script_player.h"
 #include "app/window_geometry.h"
 #include "game/scene/game_scene.h"
 #include "game/services/advertising_config.h"
@@ -44,8 +46,6 @@ namespace app {
 
 namespace {
 
-// Events are due at the first frame whose clock is at least their time.
-constexpr double kDueTolerance = 1e-6;
 constexpr long long kQuitCheckFrames = 16;
 
 std::uint64_t SeedFromClock() {
@@ -69,85 +69,6 @@ const char* KeyName(engine::Key key) {
   }
   return "back";
 }
-
-engine::Key KeyFromName(const std::string& name) {
-  if (name == "a")
-    return engine::Key::kA;
-  if (name == "s")
-    return engine::Key::kS;
-  if (name == "d")
-    return engine::Key::kD;
-  if (name == "f11")
-    return engine::Key::kF11;
-  return engine::Key::kBack;
-}
-
-// Feeds a script into the engine's input, frame by frame.
-class ScriptPlayer {
- public:
-  explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
-
-  // Queues what is due by `frame_time`; returns the screenshots to take after this frame and
-  // whether the script asks to quit.
-  void Feed(engine::Engine& engine, double frame_time, std::vector<std::string>& screenshots,
-            bool& quit) {
-    for (const engine::Vec2& at : releases_)
-      engine.input().QueuePointerUp(0, at);
-    releases_.clear();
-    while (next_ < events_.size() && events_[next_].time <= frame_time + kDueTolerance) {
-      const ScriptEvent& e = events_[next_++];
-      switch (e.verb) {
-        case ScriptEvent::Verb::kPress:
-          engine.input().QueuePointerDown(e.pointer, {e.x, e.y});
-          break;
-        case ScriptEvent::Verb::kRelease:
-          engine.input().QueuePointerUp(e.pointer, {e.x, e.y});
-          break;
-        case ScriptEvent::Verb::kTap:
-          Tap(engine, {e.x, e.y});
-          break;
-        case ScriptEvent::Verb::kClick:
-          Click(engine, e);
-          break;
-        case ScriptEvent::Verb::kKey:
-          engine.input().QueueKeyDown(KeyFromName(e.argument));
-          break;
-        case ScriptEvent::Verb::kScreenshot:
-          screenshots.push_back(e.argument);
-          break;
-        case ScriptEvent::Verb::kQuit:
-          quit = true;
-          break;
-      }
-    }
-  }
-
- private:
-  void Tap(engine::Engine& engine, engine::Vec2 at) {
-    engine.input().QueuePointerDown(0, at);
-    releases_.push_back(at);
-  }
-  void Click(engine::Engine& engine, const ScriptEvent& e) {
-    engine::GameObject* found = nullptr;
-    engine.scene().Walk([&](engine::GameObject& o) {
-      if (found != nullptr || !o.activeSelf())
-        return false;
-      if (o.name() == e.argument)
-        found = &o;
-      return found == nullptr;
-    });
-    if (found == nullptr) {
-      engine.log().Error("script line " + std::to_string(e.line) + ": no active object named " +
-                         e.argument + " to click");
-      return;
-    }
-    Tap(engine, found->transform().position().xy());
-  }
-
-  std::vector<ScriptEvent> events_;
-  std::size_t next_ = 0;
-  std::vector<engine::Vec2> releases_;
-};
 
 // Writes every input event queued for a frame, in the script form.
 class Recorder {
@@ -223,7 +144,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     scene_options.firstPanel = *panel;
   }
 
-  const bool windowed = !options.headless && !options.contactSheet;
+  const bool windowed = !options.headless && !options.contactSheet && !options.exportArt;
   if (!windowed)
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
@@ -236,6 +157,15 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     engine::Log log;
     LoadedAssets assets = LoadAssets(assets_folder, 1.0f, log);
     if (auto failure = WriteContactSheet(assets.scene, *options.contactSheet))
+      return Fail(*failure, 1);
+    return 0;
+  }
+  if (options.exportArt) {
+    engine::Log log;
+    const float scale = std::min(static_cast<float>(options.screen.width) / 1080.0f,
+                                 static_cast<float>(options.screen.height) / 1920.0f);
+    LoadedAssets assets = LoadAssets(assets_folder, scale, log);
+    if (auto failure = ExportArt(assets.scene, sdl::PngEncoder(), *options.exportArt))
       return Fail(*failure, 1);
     return 0;
   }

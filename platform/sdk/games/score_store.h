@@ -70,6 +70,8 @@ class ScoreStore {
     Done done;
   };
   void WriterLoop();
+  // Writes one row and runs its `done`.
+  void WriteRow(Row& row);
 
   std::unique_ptr<ScoreDatabase> database_;
   bool writable_ = false;
