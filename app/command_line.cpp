@@ -6,15 +6,15 @@
 #include <functional>
 #include <map>
 
+#include "platform/engine/number_text.h"
+
 namespace app {
 
 namespace {
 
 std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0.0;
-  const auto* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value))
+  const std::optional<double> value = engine::ParseDecimal(text);
+  if (!value || !std::isfinite(*value))
     return std::nullopt;
   return value;
 }
