@@ -101,4 +101,9 @@ if [[ ! -f $root/sqlite3.stamp ]]; then
   touch "$root/sqlite3.stamp"
 fi
 
+# Header-only libraries come from Debian's own packages (nlohmann-json3-dev, libstb-dev).
+mkdir -p "$prefix/include"
+ln -sfn /usr/include/nlohmann "$prefix/include/nlohmann"
+ln -sfn /usr/include/stb "$prefix/include/stb"
+
 echo "$EM_CONFIG"
