@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean
+.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean \
+	web web-serve web-test
 
 run: release
 	./build/release/quibzy
@@ -64,6 +65,19 @@ release: deps
 sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
+
+# The browser version in build/web/site (static files); its libraries are built once from
+# Debian's sources under build/web-deps. `make web-serve` serves it on http://127.0.0.1:8080/.
+web: release
+	JOBS=$(JOBS) bash scripts/build-web.sh
+
+WEB_PORT ?= 8080
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
+
+# The browser tests: headless Chromium on the site served from loopback.
+web-test: web
+	bash tests/web/run.sh
 
 clean:
 	rm -rf build

@@ -48,9 +48,14 @@ set(packed "${CMAKE_SOURCE_DIR}/assets/sound@/assets/sound"
 set(link_flags -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sMAX_WEBGL_VERSION=2 -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']" "-sEXPORTED_FUNCTIONS=['_main']"
+
+    # (the list is a file: its name starts with a $ the shell would expand)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-functions.json"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js")
 foreach(p ${packed})
   list(APPEND link_flags "SHELL:--preload-file ${p}")
 endforeach()
 target_link_options(quibzy PRIVATE ${link_flags})
 set_target_properties(quibzy PROPERTIES SUFFIX ".js")
+set_property(TARGET quibzy APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/pre.js
+             ${CMAKE_SOURCE_DIR}/app/web/library-functions.json)
