@@ -9,6 +9,7 @@ jobs=${JOBS:-4}
 # and small to download.
 scale=${WEB_ART_SCALE:-0.75}
 
+bash scripts/install-deps.sh --web
 export EM_CONFIG
 EM_CONFIG=$(bash scripts/web-deps.sh | tail -n 1)
 export NODE_PATH=/usr/share/nodejs

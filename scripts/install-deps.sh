@@ -13,6 +13,10 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox valgrind libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev clang-format python3
 )
+# `--web`: also what the browser build and its tests need (make web, make web-test).
+if [[ ${1:-} == --web ]]; then
+  packages+=(emscripten node-acorn chromium libstb-dev tcl dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

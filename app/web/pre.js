@@ -41,3 +41,15 @@ Module.quibzySyncIfChanged = function() {
       Module.quibzySynced(err);
   });
 };
+
+// Mounts /data on IndexedDB and loads it, then starts the game.
+Module.quibzyLoadSaves = function() {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  FS.syncfs(true, function(err) {
+    if (err)
+      console.warn('quibzy: saved data could not be read: ' + err);
+    Module.quibzyWatchSaves();
+    Module.ccall('QuibzyStart', null, [], []);
+  });
+};

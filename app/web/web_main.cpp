@@ -45,7 +45,7 @@ namespace {
 const std::filesystem::path kAssets = "/assets";
 const std::filesystem::path kData = "/data";
 // A scripted run on fixed steps plays this many frames per browser frame, so tests finish fast.
-constexpr int kScriptedFramesPerTick = 8;
+constexpr int kScriptedFramesPerTick = 16;
 
 struct WebGame {
   app::Options options;
@@ -90,9 +90,8 @@ void OneFrame() {
     Stop();
     return;
   }
-  const double frame_time = game->fixedDt > 0
-                                ? static_cast<double>(engine.time().frameCount() + 1) * game->fixedDt
-                                : 0.0;
+  const double frame_time =
+      game->fixedDt > 0 ? static_cast<double>(engine.time().frameCount() + 1) * game->fixedDt : 0.0;
   std::vector<std::string> screenshots;
   bool quit = false;
   if (game->player)
@@ -140,8 +139,8 @@ int Start() {
   engine::EngineOptions engine_options;
   game->fixedDt = options.fixedDt.value_or(0.0);
   engine_options.fixedStep = game->fixedDt;
-  engine_options.seed = options.seed.value_or(static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  engine_options.seed = options.seed.value_or(
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   engine_options.screenWidth = options.screen.width;
   engine_options.screenHeight = options.screen.height;
   engine_options.dataFolder = folders.data;
@@ -186,14 +185,12 @@ int Start() {
                                  engine.log());
   const auto loaded = std::chrono::steady_clock::now();
   const auto ms = [](auto from, auto to) {
-    return std::to_string(
-        std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
   };
-  engine.log().Info("assets: " +
-                    std::to_string(assets.antAtlas->size() + assets.looseSprites.size()) +
-                    " sprites in " + ms(art_start, sound_start) + " ms, " +
-                    std::to_string(assets.clips.size()) + " sounds in " +
-                    ms(sound_start, loaded) + " ms");
+  engine.log().Info(
+      "assets: " + std::to_string(assets.antAtlas->size() + assets.looseSprites.size()) +
+      " sprites in " + ms(art_start, sound_start) + " ms, " + std::to_string(assets.clips.size()) +
+      " sounds in " + ms(sound_start, loaded) + " ms");
 
   GameSceneOptions scene_options;
   if (options.panel) {
@@ -263,15 +260,6 @@ int main(int argc, char** argv) {
     game->script = std::move(std::get<std::vector<app::ScriptEvent>>(loaded));
   }
   // The saves come from IndexedDB first; the game starts once they are in place.
-  EM_ASM({
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    FS.syncfs(true, function(err) {
-      if (err)
-        console.warn('quibzy: saved data could not be read: ' + err);
-      Module.quibzyWatchSaves();
-      Module.ccall('QuibzyStart', null, [], []);
-    });
-  });
+  EM_ASM({ Module.quibzyLoadSaves(); });
   return 0;
 }

@@ -72,8 +72,8 @@ PngArt LoadPngArt(const std::filesystem::path& folder, engine::Log& log) {
           int got_w = 0, got_h = 0, got_channels = 0;
           std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
               stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                    static_cast<int>(bytes->size()), &got_w, &got_h,
-                                    &got_channels, 4),
+                                    static_cast<int>(bytes->size()), &got_w, &got_h, &got_channels,
+                                    4),
               stbi_image_free);
           if (!decoded || got_w != w || got_h != h) {
             log.Warning("art: " + name + ": the picture does not decode");
