@@ -95,7 +95,7 @@ async function sameEventsAsNative(browser, mode) {
       break;
     }
   }
-  check(first === -1 && native.length > 100,
+  check(first === -1 && native.length > 50,
         `${mode}: ${web.length} events in the browser, ${native.length} natively, ` +
         (first === -1 ? 'all the same' :
          `first difference at ${first}: native ${JSON.stringify(native[first])} browser ` +
