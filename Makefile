@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean \
-        deb screenshots package-check reproducible
+        deb screenshots package-check reproducible web web-serve web-test
 
 # Builds only the game itself, not the tests and benchmarks.
 run: deps
@@ -90,6 +90,19 @@ release: deps
 sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
+
+# The browser version in build/web/site (static files); its libraries are built once from
+# Debian's sources under build/web-deps. `make web-serve` serves it on http://127.0.0.1:8080/.
+web: release
+	JOBS=$(JOBS) bash scripts/build-web.sh
+
+WEB_PORT ?= 8080
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
+
+# The browser tests: headless Chromium on the site served from loopback.
+web-test: web
+	bash tests/web/run.sh
 
 clean:
 	rm -rf build

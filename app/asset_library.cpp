@@ -16,9 +16,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The sounds the home screen plays, made before the others.
-const std::vector<std::string> kFirstSounds = {"menu-bg", "button"};
-
 // The drawings the build checked, installed beside the art; a build tree keeps its own list
 // beside its link to the sources' assets. Keys are hashes of the drawings, so a list that does
 // not match the art only leaves the changed drawings to be checked.
@@ -38,8 +35,8 @@ LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_un
   LoadedAssets out;
   // The clips are made on idle threads from here on, while the art loads and the game runs.
   auto start = std::chrono::steady_clock::now();
-  out.sounds =
-      std::make_unique<SoundMaker>(folder / "sound", ClipCache(sound_cache), log, kFirstSounds);
+  out.sounds = std::make_unique<SoundMaker>(folder / "sound", ClipCache(sound_cache), log,
+                                            kHomeScreenSounds);
   out.scene.clips = out.sounds->clips();
   out.soundSeconds = SecondsSince(start);
   start = std::chrono::steady_clock::now();

@@ -6,15 +6,15 @@
 #include <functional>
 #include <map>
 
+#include "platform/engine/core/number_text.h"
+
 namespace app {
 
 namespace {
 
 std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0.0;
-  const auto* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value))
+  const std::optional<double> value = engine::ParseDecimal(text);
+  if (!value || !std::isfinite(*value))
     return std::nullopt;
   return value;
 }
@@ -147,6 +147,11 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
       if (!v || v->empty())
         return bad("needs a PNG file name");
       options.contactSheet = *v;
+    } else if (arg == "--export-art") {
+      const auto v = value();
+      if (!v || v->empty())
+        return bad("needs a folder name");
+      options.exportArt = *v;
     } else {
       return CommandLineError{"unknown argument '" + args[i] + "' (see quibzy --help)"};
     }
@@ -157,8 +162,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 std::string HelpText() {
   return R"(Usage: quibzy [--headless] [--seed N] [--fixed-dt SECONDS] [--data-dir DIR] [--screen WxH] [--window WxH]
        [--fullscreen] [--script FILE] [--record FILE] [--events FILE] [--autoplay[=SKILL]]
-       [--quit-after SECONDS] [--panel NAME] [--player N] [--contact-sheet FILE] [--help]
-       [--version]
+       [--quit-after SECONDS] [--panel NAME] [--player N] [--contact-sheet FILE]
+       [--export-art DIR] [--help] [--version]
 
 Quibzy: tap the ants before they reach the bottom of the screen.
 
@@ -183,6 +188,8 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --player N           play as player N of this computer (1 is the first; default: who played
                        last); an unknown number keeps who played last
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
+  --export-art DIR     write every sprite as a PNG, rasterised at the --screen's scale, with
+                       an index (sprites.json) into DIR and exit
   --help               this text
   --version            the program's name and version
 )";

@@ -25,6 +25,7 @@ struct Options {
   bool fullscreen = false;
   std::optional<double> quitAfter;
   std::optional<std::filesystem::path> contactSheet;
+  std::optional<std::filesystem::path> exportArt;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> events;

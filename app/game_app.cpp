@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "app/art_export.h"
 #include "app/asset_folder.h"
 #include "app/asset_library.h"
 #include "app/contact_sheet.h"
@@ -12,6 +14,7 @@
 #include "app/input_script.h"
 #include "game/shell/enum_names.h"
 #include "platform/engine/core/log.h"
+#include "platform/sdl/png_encoder.h"
 #include "platform/sdl/sdl_context.h"
 
 namespace app {
@@ -23,17 +26,26 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-int WriteSheet(const std::filesystem::path& assets_folder, const std::filesystem::path& file) {
+// The art alone, without a window: into a contact sheet (`sheet`) or exported as one PNG a sprite
+// at the screen's scale (`export_folder`), for the browser build.
+int WriteArt(const std::filesystem::path& assets_folder, const Options& options) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   const std::optional<sdl::SdlContext> context = sdl::SdlContext::Start(false, &error);
   if (!context)
     return Fail("cannot start SDL: " + error, 1);
   engine::Log log;
-  LoadedAssets assets = LoadAssets(assets_folder, 1.0f, log);
+  const float scale = options.exportArt
+                          ? std::min(static_cast<float>(options.screen.width) / 1080.0f,
+                                     static_cast<float>(options.screen.height) / 1920.0f)
+                          : 1.0f;
+  LoadedAssets assets = LoadAssets(assets_folder, scale, log);
   if (auto unusable = UnusableAssets(assets, assets_folder))
     return Fail(*unusable, 1);
-  if (auto failure = WriteContactSheet(assets.scene, file))
+  const std::optional<std::string> failure =
+      options.exportArt ? ExportArt(assets.scene, sdl::PngEncoder(), *options.exportArt)
+                        : WriteContactSheet(assets.scene, *options.contactSheet);
+  if (failure)
     return Fail(*failure, 1);
   return 0;
 }
@@ -67,8 +79,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   if (const auto* message = std::get_if<std::string>(&found))
     return Fail(*message, 1);
   const std::filesystem::path assets_folder = std::get<std::filesystem::path>(found);
-  if (options.contactSheet)
-    return WriteSheet(assets_folder, *options.contactSheet);
+  if (options.contactSheet || options.exportArt)
+    return WriteArt(assets_folder, options);
 
   GameHost host(options, assets_folder);
   if (const std::optional<int> failed = host.Setup(std::move(scene_options), std::move(script)))

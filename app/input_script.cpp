@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/engine/core/number_text.h"
 #include "platform/engine/io/atomic_file.h"
 
 namespace app {
@@ -27,16 +28,24 @@ std::vector<std::string> Words(std::string_view line) {
 
 template <class T>
 std::optional<T> Number(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end)
-    return std::nullopt;
   if constexpr (std::is_floating_point_v<T>) {
-    if (!std::isfinite(value))
+    std::optional<T> value;
+    if constexpr (std::is_same_v<T, float>) {
+      value = engine::ParseDecimalFloat(text);
+    } else {
+      value = engine::ParseDecimal(text);
+    }
+    if (!value || !std::isfinite(*value))
       return std::nullopt;
+    return value;
+  } else {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+      return std::nullopt;
+    return value;
   }
-  return value;
 }
 
 }  // namespace

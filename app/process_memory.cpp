@@ -61,6 +61,10 @@ long long LiveHeapKb() {
 #ifdef __SANITIZE_ADDRESS__
   // The sanitiser replaces malloc; glibc's figures would not see its heap.
   return static_cast<long long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__EMSCRIPTEN__)
+  // The browser build's allocator has only the older form.
+  const struct mallinfo info = ::mallinfo();
+  return static_cast<long long>(info.uordblks / 1024);
 #else
   const struct mallinfo2 info = ::mallinfo2();
   return static_cast<long long>((info.uordblks + info.hblkhd) / 1024);

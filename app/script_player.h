@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "platform/engine/core/math.h"
 #include "platform/engine/ui/input.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class ScriptPlayer {
   // `quit` when the script asks to quit.
   void Feed(engine::Engine& engine, double frame_time, std::vector<std::string>& screenshots,
             bool& quit);
+  bool finished() const { return next_ >= events_.size(); }
 
  private:
   void Tap(engine::Engine& engine, engine::Vec2 at);

@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/thread_priority.h"
+#include "platform/engine/core/threads.h"
 #include "platform/engine/core/usable_cores.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/synth/limits.h"
@@ -117,6 +118,14 @@ SoundMaker::SoundMaker(const std::filesystem::path& folder, ClipCache cache, eng
     jobs_[i]->making->SetJob(i);
   if (jobs_.empty())
     return;
+  if (!engine::kHasThreads) {
+    // Without threads every clip is made here, music too, before the game starts.
+    for (const auto& job : jobs_)
+      job->onRequest = false;
+    while (const std::optional<std::size_t> taken = Take())
+      Make(*jobs_[*taken]);
+    return;
+  }
   const int count = threads > 0 ? threads : std::min(engine::UsableCores(), 8);
   for (int i = 0; i < std::min<int>(count, static_cast<int>(jobs_.size())); ++i)
     workers_.emplace_back([this] { Work(); });
@@ -166,40 +175,45 @@ void SoundMaker::Work() {
   // The lowest priority: the game's own thread goes first, also on a one-core machine.
   engine::LowerThisThreadsPriority();
   while (const std::optional<std::size_t> taken = Take()) {
-    Job& job = *jobs_[*taken];
-    engine::AudioClip& clip = *job.clip;
-    if (std::optional<engine::AudioClip> cached = cache_.Find(clip.name, job.text);
-        cached && cached->sampleRate == clip.sampleRate && cached->channels == clip.channels &&
-        static_cast<std::int64_t>(cached->samples.size()) == clip.madeFrames * clip.channels) {
-      clip.samples = std::move(cached->samples);
-    } else {
-      auto rendered = synth::RenderParsedScore(job.score, clip.name, clip.sampleRate, &stop_);
-      if (auto* made = std::get_if<engine::AudioClip>(&rendered)) {
-        cache_.Store(clip.name, job.text, *made);
-        clip.samples = std::move(made->samples);
-      } else if (!stop_) {
-        log_.Warning("sound: " + clip.name + ": " + std::get<synth::ScoreError>(rendered).message);
-      }
-    }
-    if (stop_)
+    if (!Make(*jobs_[*taken]))
       return;
-    // The text and the parsed score are of no more use once the samples exist.
-    job.text = {};
-    job.score = {};
-    job.making->MarkMade();
-    std::size_t made = 0;
-    {
-      std::lock_guard lock(queue_->mutex);
-      made = ++queue_->made;
-    }
-    if (made == jobs_.size()) {
-      queue_->wake.notify_all();
-      const double seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-      log_.Info("sound: " + std::to_string(jobs_.size()) + " clips made, the last " +
-                std::to_string(static_cast<int>(seconds * 1000)) + " ms after the start");
+  }
+}
+
+bool SoundMaker::Make(Job& job) {
+  engine::AudioClip& clip = *job.clip;
+  if (std::optional<engine::AudioClip> cached = cache_.Find(clip.name, job.text);
+      cached && cached->sampleRate == clip.sampleRate && cached->channels == clip.channels &&
+      static_cast<std::int64_t>(cached->samples.size()) == clip.madeFrames * clip.channels) {
+    clip.samples = std::move(cached->samples);
+  } else {
+    auto rendered = synth::RenderParsedScore(job.score, clip.name, clip.sampleRate, &stop_);
+    if (auto* made = std::get_if<engine::AudioClip>(&rendered)) {
+      cache_.Store(clip.name, job.text, *made);
+      clip.samples = std::move(made->samples);
+    } else if (!stop_) {
+      log_.Warning("sound: " + clip.name + ": " + std::get<synth::ScoreError>(rendered).message);
     }
   }
+  if (stop_)
+    return false;
+  // The text and the parsed score are of no more use once the samples exist.
+  job.text = {};
+  job.score = {};
+  job.making->MarkMade();
+  std::size_t made = 0;
+  {
+    std::lock_guard lock(queue_->mutex);
+    made = ++queue_->made;
+  }
+  if (made == jobs_.size()) {
+    queue_->wake.notify_all();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    log_.Info("sound: " + std::to_string(jobs_.size()) + " clips made, the last " +
+              std::to_string(static_cast<int>(seconds * 1000)) + " ms after the start");
+  }
+  return true;
 }
 
 }  // namespace app

@@ -28,9 +28,13 @@ class Log;
 
 namespace app {
 
+// The sounds the home screen plays, made before the others.
+inline const std::vector<std::string> kHomeScreenSounds = {"menu-bg", "button"};
+
 class SoundMaker {
  public:
-  // `threads` 0 means one per usable core, at most eight. The log must outlive the maker.
+  // `threads` 0 means one per usable core, at most eight; a build without threads makes every
+  // clip here. The log must outlive the maker.
   SoundMaker(const std::filesystem::path& folder, ClipCache cache, engine::Log& log,
              const std::vector<std::string>& first, int threads = 0);
   SoundMaker(const SoundMaker&) = delete;
@@ -56,6 +60,8 @@ class SoundMaker {
   };
   class Making;
   void Work();
+  // Reads a clip from the cache or renders it; false once stopping.
+  bool Make(Job& job);
   // The next job to make, or none once stopping or when all are made.
   std::optional<std::size_t> Take();
 

@@ -27,11 +27,14 @@ PLATFORM_ALLOWED = {
     "art": {"platform/engine", "platform/art"},
     "testing": {"platform/engine", "platform/tween", "platform/testing"},
     "sdl": {"platform/engine", "platform/art", "platform/synth", "platform/sdk", "platform/sdl"},
+    # The browser's backends build on the SDL ones.
+    "web": {"platform/engine", "platform/art", "platform/synth", "platform/sdk", "platform/sdl",
+            "platform/web"},
 }
 
 # System headers only backends may include.
 BACKEND_HEADER = re.compile(r"^(SDL2?/|SDL_|SDL\.h|librsvg|rsvg|cairo|glib|gio/|pango|fontconfig|"
-                            r"png\.h|zlib\.h|sqlite3\.h|GL/|EGL/|X11/)")
+                            r"png\.h|zlib\.h|sqlite3\.h|GL/|EGL/|X11/|emscripten|stb/)")
 PROJECT_ROOTS = ("platform", "game", "app", "tests", "bench")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
@@ -50,7 +53,7 @@ def check(root, path, header):
     if top == "platform":
         folder = rel[1]
         if area is None:
-            if BACKEND_HEADER.match(header) and folder not in ("sdl", "sdk"):
+            if BACKEND_HEADER.match(header) and folder not in ("sdl", "sdk", "web"):
                 return "a system library header outside the backends"
             if header.startswith("sqlite3") and folder != "sdk":
                 return "SQLite outside the SDKs"

@@ -15,6 +15,10 @@ packages=(
   clang libclang-rt-14-dev clang-format python3
   dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
 )
+# `--web`: also what the browser build and its tests need (make web, make web-test).
+if [[ ${1:-} == --web ]]; then
+  packages+=(emscripten node-acorn chromium libstb-dev tcl dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

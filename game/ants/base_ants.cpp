@@ -12,6 +12,7 @@
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/number_text.h"
 #include "platform/tween/tween_system.h"
 
 namespace {
@@ -31,9 +32,7 @@ engine::SpriteRef AntSprite(const std::string& name) {
 
 // Shortest text that reads back as the same float: 1 gives "1", 0.5 gives "0.5".
 std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return engine::ShortestText(value);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/shell/panel_controller.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/core/number_text.h"
 #include "platform/sdk/share/share_sheet.h"
 
 namespace {
@@ -77,12 +78,7 @@ std::optional<std::string> WriteScreenShot(const engine::TextureRef& shot,
 }  // namespace
 
 std::string GameOverPanel::ScoreText(float score) {
-  std::array<char, 64> buffer{};
-  const auto [end, ec] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), score, std::chars_format::fixed);
-  if (ec != std::errc())
-    return "0";
-  return Upper(std::string(buffer.data(), end));
+  return Upper(engine::ShortestFixedText(score));
 }
 
 std::string GameOverPanel::ShareText() const {

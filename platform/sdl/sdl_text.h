@@ -21,6 +21,9 @@ namespace sdl {
 
 // The bold font file to use, or none (with the reason in `error`).
 std::optional<std::filesystem::path> FindGameFont(std::string* error);
+// Where the fonts' Debian packages put them, for when the lookup finds none; none when neither
+// file exists.
+std::optional<std::filesystem::path> KnownFontFile();
 
 class TextRenderer {
  public:

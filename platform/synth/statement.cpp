@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/core/number_text.h"
+
 #include "platform/synth/limits.h"
 #include "platform/synth/note_name.h"
 
@@ -14,9 +16,8 @@ namespace {
 std::optional<double> ToDouble(std::string_view word) {
   if (!word.empty() && word.front() == '+')
     word.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+  const std::optional<double> value = engine::ParseDecimal(word);
+  if (!value || !std::isfinite(*value))
     return std::nullopt;
   return value;
 }
@@ -145,9 +146,7 @@ std::vector<Statement> SplitStatements(std::string_view text) {
 }
 
 std::string FormatNumber(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return engine::ShortestText(value);
 }
 
 }  // namespace synth

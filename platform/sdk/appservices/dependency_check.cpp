@@ -1,8 +1,11 @@
-// The dependency check of the app-services SDK, finished on a worker thread.
+// The dependency check of the app-services SDK, finished on a worker thread (in place in a
+// build without threads).
 #include "platform/sdk/appservices/dependency_check.h"
 
 #include <array>
 #include <utility>
+
+#include "platform/engine/core/threads.h"
 
 namespace appservices {
 
@@ -45,6 +48,11 @@ void DependencyCheck::Wait() {
 DependencyCheck CheckAndFixDependenciesAsync(DependencyStatus outcome,
                                              std::function<void(DependencyStatus)> on_complete) {
   DependencyCheck check;
+  if constexpr (!engine::kHasThreads) {
+    if (on_complete)
+      on_complete(outcome);
+    return check;
+  }
   check.worker_ = std::thread([outcome, done = std::move(on_complete)] {
     if (done)
       done(outcome);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/threads.h"
 #include "platform/sdk/games/player_name.h"
 #include "platform/sdk/games/score_database.h"
 #include "platform/sdk/games/sqlite_statement.h"
@@ -22,7 +23,7 @@ ScoreStore::ScoreStore(const std::filesystem::path& file) {
     engine::Engine::Current().log().Warning("games: " + opened.warning);
   database_ = std::move(opened.database);
   writable_ = opened.mode == ScoreDatabase::Mode::kWritable;
-  if (writable_)
+  if (writable_ && engine::kHasThreads)
     writer_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -53,13 +54,20 @@ void ScoreStore::PostRemoval(std::string_view player, Done done) {
 }
 
 void ScoreStore::Queue(Row row) {
+  bool in_place = false;
   {
     std::lock_guard lock(queue_mutex_);
-    if (writable_ && !closing_) {
+    // Without threads the row is written in place (after the lock: `done` may post again).
+    in_place = writable_ && !closing_ && !engine::kHasThreads;
+    if (writable_ && !closing_ && engine::kHasThreads) {
       queue_.push_back(std::move(row));
       queue_changed_.notify_all();
       return;
     }
+  }
+  if (in_place) {
+    WriteRow(row);
+    return;
   }
   // Why was said once when the store was opened.
   if (row.done)
@@ -87,36 +95,40 @@ void ScoreStore::WriterLoop() {
       queue_.pop_front();
       writing_ = true;
     }
-    bool ok = false;
-    std::string failure;
-    {
-      std::lock_guard lock(database_mutex_);
-      database_->Arm(ScoreDatabase::kWriteBudget);
-      SqliteStatement stmt(
-          database_->get(),
-          row.removal ? "DELETE FROM scores WHERE player = ?"
-                      : "INSERT INTO scores (board, player, score, time) VALUES (?, ?, ?, ?)");
-      if (stmt.ok() && row.removal) {
-        stmt.Bind(1, row.player);
-        ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
-      } else if (stmt.ok()) {
-        stmt.Bind(1, row.board);
-        stmt.Bind(2, row.player);
-        sqlite3_bind_int64(stmt.get(), 3, row.score);
-        sqlite3_bind_double(stmt.get(), 4, row.time);
-        ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
-      }
-      if (!ok)
-        failure = sqlite3_errmsg(database_->get());
-    }
-    if (row.done)
-      row.done(ok, failure);
+    WriteRow(row);
     {
       std::lock_guard lock(queue_mutex_);
       writing_ = false;
     }
     queue_changed_.notify_all();
   }
+}
+
+void ScoreStore::WriteRow(Row& row) {
+  bool ok = false;
+  std::string failure;
+  {
+    std::lock_guard lock(database_mutex_);
+    database_->Arm(ScoreDatabase::kWriteBudget);
+    SqliteStatement stmt(
+        database_->get(),
+        row.removal ? "DELETE FROM scores WHERE player = ?"
+                    : "INSERT INTO scores (board, player, score, time) VALUES (?, ?, ?, ?)");
+    if (stmt.ok() && row.removal) {
+      stmt.Bind(1, row.player);
+      ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
+    } else if (stmt.ok()) {
+      stmt.Bind(1, row.board);
+      stmt.Bind(2, row.player);
+      sqlite3_bind_int64(stmt.get(), 3, row.score);
+      sqlite3_bind_double(stmt.get(), 4, row.time);
+      ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
+    }
+    if (!ok)
+      failure = sqlite3_errmsg(database_->get());
+  }
+  if (row.done)
+    row.done(ok, failure);
 }
 
 void ScoreStore::WaitForWrites() const {

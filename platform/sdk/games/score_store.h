@@ -75,6 +75,8 @@ class ScoreStore {
   };
   void Queue(Row row);
   void WriterLoop();
+  // Writes one row and runs its `done`.
+  void WriteRow(Row& row);
 
   std::unique_ptr<ScoreDatabase> database_;
   bool writable_ = false;
