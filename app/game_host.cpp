@@ -56,22 +56,6 @@ void SetWindowIcon(sdl::SdlWindow& window, const std::filesystem::path& file) {
 
 }  // namespace
 
-const char* QuitCauseName(QuitCause cause) {
-  switch (cause) {
-    case QuitCause::kGame:
-      return "game";
-    case QuitCause::kWindow:
-      return "window";
-    case QuitCause::kSignal:
-      return "signal";
-    case QuitCause::kScript:
-      return "script";
-    case QuitCause::kTimeUp:
-      return "quit_after";
-  }
-  return "game";
-}
-
 GameHost::GameHost(const Options& options, std::filesystem::path assets_folder)
     : options_(options),
       assets_folder_(std::move(assets_folder)),

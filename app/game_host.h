@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/event_log_writer.h"
 #include "app/frame_pacer.h"
+#include "app/quit_cause.h"
 #include "app/script_player.h"
 #include "game/scene/game_scene.h"
 #include "platform/engine/core/engine.h"
@@ -30,10 +31,6 @@ class GamesClient;
 }
 
 namespace app {
-
-// What ended the frame loop, as the "quit" event names it.
-enum class QuitCause { kGame, kWindow, kSignal, kScript, kTimeUp };
-const char* QuitCauseName(QuitCause cause);
 
 class GameHost {
  public:

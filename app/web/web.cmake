@@ -34,11 +34,12 @@ target_link_libraries(quibzy_web PUBLIC quibzy_engine quibzy_synth quibzy_sdk
                       ${web_lib}/libSDL2.a)
 
 set(app_sources command_line.cpp event_log_writer.cpp input_script.cpp script_player.cpp
-    sound_maker.cpp clip_cache.cpp saving_notice.cpp process_memory.cpp)
+    sound_maker.cpp quit_cause.cpp clip_cache.cpp saving_notice.cpp process_memory.cpp)
 list(TRANSFORM app_sources PREPEND ${CMAKE_SOURCE_DIR}/app/)
 add_executable(quibzy ${CMAKE_SOURCE_DIR}/app/web/web_main.cpp ${app_sources})
 target_include_directories(quibzy PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quibzy PRIVATE quibzy_game quibzy_web)
+target_compile_definitions(quibzy PRIVATE QUIBZY_VERSION="${PROJECT_VERSION}")
 
 # The packed assets: the sounds and settings as they are, the exported sprites, the font.
 set(packed "${CMAKE_SOURCE_DIR}/assets/sound@/assets/sound"

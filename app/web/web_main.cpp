@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/event_log_writer.h"
 #include "app/input_script.h"
+#include "app/quit_cause.h"
 #include "app/saving_notice.h"
 #include "app/script_player.h"
 #include "app/sound_maker.h"
@@ -72,12 +73,12 @@ void SyncSaves() {
   });
 }
 
-void Stop() {
+void Stop(app::QuitCause cause) {
   game->stopped = true;
   emscripten_cancel_main_loop();
   game->games->FinishWrites();
   game->engine->Quit();
-  game->engine->events().Emit("quit");
+  game->engine->events().Emit("quit", {{"by", std::string(app::QuitCauseName(cause))}});
   SyncSaves();
   EM_ASM({
     if (Module.quibzyStopped)
@@ -87,9 +88,12 @@ void Stop() {
 
 void OneFrame() {
   engine::Engine& engine = *game->engine;
-  if (!game->window->PumpEvents(engine.input(), engine.screen()) ||
-      engine.application().quitRequested()) {
-    Stop();
+  if (!game->window->PumpEvents(engine.input(), engine.screen())) {
+    Stop(app::QuitCause::kWindow);
+    return;
+  }
+  if (engine.application().quitRequested()) {
+    Stop(app::QuitCause::kGame);
     return;
   }
   const double frame_time =
@@ -106,9 +110,11 @@ void OneFrame() {
     game->window->Show();
     game->shown = true;
   }
-  if (quit || (game->options.quitAfter &&
-               engine.time().time() >= *game->options.quitAfter - app::kDueTolerance)) {
-    Stop();
+  if (quit) {
+    Stop(app::QuitCause::kScript);
+  } else if (game->options.quitAfter &&
+             engine.time().time() >= *game->options.quitAfter - app::kDueTolerance) {
+    Stop(app::QuitCause::kTimeUp);
   }
 }
 
