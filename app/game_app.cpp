@@ -52,36 +52,6 @@ std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-const char* KeyName(engine::Key key) {
-  switch (key) {
-    case engine::Key::kBack:
-      return "back";
-    case engine::Key::kA:
-      return "a";
-    case engine::Key::kS:
-      return "s";
-    case engine::Key::kD:
-      return "d";
-    case engine::Key::kF11:
-      return "f11";
-    case engine::Key::kCount:
-      break;
-  }
-  return "back";
-}
-
-engine::Key KeyFromName(const std::string& name) {
-  if (name == "a")
-    return engine::Key::kA;
-  if (name == "s")
-    return engine::Key::kS;
-  if (name == "d")
-    return engine::Key::kD;
-  if (name == "f11")
-    return engine::Key::kF11;
-  return engine::Key::kBack;
-}
-
 // Feeds a script into the engine's input, frame by frame.
 class ScriptPlayer {
  public:
@@ -110,7 +80,8 @@ class ScriptPlayer {
           Click(engine, e);
           break;
         case ScriptEvent::Verb::kKey:
-          engine.input().QueueKeyDown(KeyFromName(e.argument));
+          if (const std::optional<engine::Key> key = engine::KeyFromName(e.argument))
+            engine.input().QueueKeyDown(*key);
           break;
         case ScriptEvent::Verb::kScreenshot:
           screenshots.push_back(e.argument);
@@ -171,7 +142,7 @@ class Recorder {
           break;
         case engine::InputEvent::Type::kKeyDown:
           s.verb = ScriptEvent::Verb::kKey;
-          s.argument = KeyName(e.key);
+          s.argument = std::string(engine::KeyName(e.key));
           break;
       }
       out_ << FormatScriptEvent(s) << '\n';

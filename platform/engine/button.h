@@ -14,6 +14,9 @@ namespace engine {
 class Button : public Component, public PointerHandler {
  public:
   bool interactable = true;
+  // Whether keyboard play lands on this button when a new screen comes up; false keeps the
+  // focus ring off a button that should only get it by Tab (the pause button during play).
+  bool focusOnArrival = true;
 
   int AddListener(std::function<void()> listener);
   void RemoveListener(int id);

@@ -81,12 +81,13 @@ void Engine::Frame(double measured_seconds) {
   main_thread_.Drain();
   // 2. First frames.
   scene_->RunPendingFirstFrames();
-  // 3. Input: pointers routed, keys latched for this frame.
+  // 3. Input: pointers routed, keys latched for this frame, focus keys handled.
   for (const InputEvent& e : input_.BeginFrame()) {
     if (e.type == InputEvent::Type::kPointerDown)
       router_.Press(*scene_, e.pointerId, e.position);
     if (e.type == InputEvent::Type::kPointerUp)
       router_.Release(*scene_, e.pointerId, e.position);
+    focus_.Handle(*scene_, e);
   }
   // 4. Frame hooks.
   scene_->RunOnFrame();
@@ -97,7 +98,8 @@ void Engine::Frame(double measured_seconds) {
   scene_->routines().ResumeElapsedWaits();
   // 7. Destroys.
   scene_->ApplyDestroys();
-  // 8. Render.
+  // 8. Render, with the focus ring where the focus is now.
+  focus_.Refresh(*scene_);
   renderer_->Render(*scene_);
   // 9. Routines waiting for the end of the frame.
   scene_->routines().ResumeEndOfFrame();

@@ -16,6 +16,7 @@
 #include "platform/engine/image_encoder.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/pointer_router.h"
@@ -60,6 +61,7 @@ class Engine {
   KeyValueStore& store() { return store_; }
   MainThreadQueue& mainThread() { return main_thread_; }
   EventLog& events() { return events_; }
+  KeyboardFocus& focus() { return focus_; }
   Scene& scene() { return *scene_; }
   Renderer& renderer() { return *renderer_; }
   AudioOutput& audio() { return *audio_; }
@@ -101,6 +103,7 @@ class Engine {
   std::unique_ptr<ImageEncoder> image_encoder_ = std::make_unique<NullImageEncoder>();
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   PointerRouter router_;
+  KeyboardFocus focus_;
   std::unique_ptr<Scene> scene_;
   unsigned fitted_screen_version_ = 0;
   bool quit_done_ = false;

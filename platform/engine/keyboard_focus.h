@@ -1,0 +1,49 @@
+// Keyboard play of the menus. The buttons a press could reach now (active, interactable, and
+// the topmost target at their own centre) take the focus: Tab and Shift+Tab walk them in
+// reading order, the arrow keys move to the nearest one in their direction, Enter or Space
+// clicks the focused one. A ring drawn around the focused button shows where the focus is, from
+// the first focus key until the next pointer press. While the keyboard is in use, a focused
+// button that goes away (its screen closed) hands the focus to the first button of what shows
+// now that takes focus on arrival.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/button.h"
+#include "platform/engine/input.h"
+#include "platform/engine/object_ref.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+class KeyboardFocus {
+ public:
+  static constexpr const char* kRingName = "FocusRing";
+
+  // Frame step 3, for every input event in order.
+  void Handle(Scene& scene, const InputEvent& event);
+  // Before drawing: the focus leaves a button that can no longer be reached, and the ring
+  // follows the focus.
+  void Refresh(Scene& scene);
+
+  Button* focused() const { return focused_.get(); }
+  // Whether the ring shows: the keyboard is in use and a button has the focus.
+  bool ringShown() const;
+
+  // The buttons that can take the focus now, in reading order: rows from the top, each from
+  // the left.
+  static std::vector<Button*> Reachable(const Scene& scene);
+
+ private:
+  void Move(Scene& scene, Key key);
+  void Focus(Button* button);
+  void PlaceRing();
+
+  Ref<Button> focused_;
+  Ref<GameObject> ring_;
+  bool keyboard_ = false;
+};
+
+}  // namespace engine
