@@ -8,6 +8,9 @@
 namespace engine {
 
 namespace {
+// Keeps the decoration generator's stream apart from play's for the same seed.
+constexpr std::uint64_t kDecorationSeedMix = 0x9e3779b97f4a7c15ull;
+
 // The engine whose scene is running; set for an engine's lifetime.
 Engine* current_engine = nullptr;
 
@@ -21,6 +24,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Renderer> renderer,
                std::unique_ptr<UrlOpener> url_opener)
     : time_(options.fixedStep),
       random_(options.seed),
+      decoration_random_(options.seed ^ kDecorationSeedMix),
       screen_(options.screenWidth, options.screenHeight),
       application_(options.identifier, options.cacheFolder, std::move(url_opener)),
       store_(options.dataFolder.empty() ? std::filesystem::path()

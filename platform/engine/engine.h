@@ -55,6 +55,9 @@ class Engine {
   Log& log() { return log_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
+  // A second generator, seeded from the same seed, for what is only drawn (shakes, confetti):
+  // how much decoration draws never changes the numbers play gets.
+  Random& decorationRandom() { return decoration_random_; }
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   Application& application() { return application_; }
@@ -92,6 +95,7 @@ class Engine {
   Log log_;
   Time time_;
   Random random_;
+  Random decoration_random_;
   Input input_;
   Screen screen_;
   Application application_;

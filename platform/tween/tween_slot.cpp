@@ -82,7 +82,8 @@ void TweenSlot::WriteCoordinate(float value) {
 }
 
 void TweenSlot::ApplyShake(float eased, TweenExtras& extras) {
-  engine::Vec3 p = AsVec3(from) + extras.shake.OffsetAt(eased, engine::Engine::Current().random());
+  engine::Vec3 p =
+      AsVec3(from) + extras.shake.OffsetAt(eased, engine::Engine::Current().decorationRandom());
   if (extras.snapping) {
     // Only the shaken axes are rounded, so a still axis keeps its exact value.
     const engine::Vec3 strength = AsVec3(extras.to);
