@@ -129,7 +129,8 @@ class SceneBuilder {
     engine::Image& left_image = Picture(left, assets_.Loose("score-left"));
     GameObject& pause = Centred(bar, "ButtonPause", {0, 0}, {150, 150});
     engine::Image& pause_image = Picture(pause, assets_.Loose("pause-button"));
-    ButtonOn(pause, [&mode] { mode.OnClick_GamePauseButton(); });
+    // Play is by pointer: keys reach the pause button by Tab, and Escape pauses.
+    ButtonOn(pause, [&mode] { mode.OnClick_GamePauseButton(); }).focusOnArrival = false;
     GameObject& right =
         Place(bar, "ScoreRight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {465, 150});
     engine::Image& right_image = Picture(right, assets_.Loose("score-right"));

@@ -40,8 +40,10 @@ Placed Measure(Button& button) {
   return {&button, centre.xy(), extent};
 }
 
+// A button without listeners only catches presses (a backdrop that keeps them from the screen
+// beneath, a button not armed yet): there is nothing to press.
 bool CanReach(const Scene& scene, const Placed& placed) {
-  return placed.button->IsInteractable() &&
+  return placed.button->IsInteractable() && placed.button->listenerCount() > 0 &&
          PointerRouter::HandlerAt(scene, placed.centre) == &placed.button->gameObject();
 }
 

@@ -1,6 +1,6 @@
-// Keyboard play of the menus. The buttons a press could reach now (active, interactable, and
-// the topmost target at their own centre) take the focus: Tab and Shift+Tab walk them in
-// reading order, the arrow keys move to the nearest one in their direction, Enter or Space
+// Keyboard play of the menus. The buttons a press could reach now (active, interactable, with a
+// listener, and the topmost target at their own centre) take the focus: Tab and Shift+Tab walk them
+// in reading order, the arrow keys move to the nearest one in their direction, Enter or Space
 // clicks the focused one. A ring drawn around the focused button shows where the focus is, from
 // the first focus key until the next pointer press. While the keyboard is in use, a focused
 // button that goes away (its screen closed) hands the focus to the first button of what shows

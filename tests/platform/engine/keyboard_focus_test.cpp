@@ -120,8 +120,9 @@ TEST_F(KeyboardFocusTest, ButtonsThatCannotBeReachedAreSkipped) {
   Get("mid").interactable = false;
   screen->FindChild("right")->SetActive(false);
   screen->FindChild("low")->AddComponent<FadeGroup>().interactable = false;
+  Get("top").RemoveAllListeners();
   h.Step();
-  EXPECT_THAT(Names(), ElementsAre("top", "left"));
+  EXPECT_THAT(Names(), ElementsAre("left"));
   // A cover over the whole screen takes every press, so no button beneath can take the focus.
   cover->SetActive(true);
   h.Step();
@@ -167,7 +168,9 @@ TEST_F(KeyboardFocusTest, WhenItsScreenGoesTheFocusLandsOnTheNextScreensFirstArr
     o.transform().SetSizeDelta({200, 150});
     o.transform().SetAnchoredPosition({0, y});
     o.AddComponent<Image>();
-    o.AddComponent<Button>().focusOnArrival = arrival;
+    Button& b = o.AddComponent<Button>();
+    b.AddListener([] {});
+    b.focusOnArrival = arrival;
   }
   screen->SetActive(false);
   h.Step();
