@@ -268,7 +268,7 @@ class SceneBuilder {
     GameObject& pause = Stretched(panel, "PausePanel");
     // The backdrop takes every press, so nothing reaches the play field while paused.
     pause.AddComponent<engine::Image>().color = Color::FromBytes(20, 30, 20, 150);
-    pause.AddComponent<engine::Button>();
+    pause.AddComponent<engine::Button>().focusable = false;
     Picture(Centred(pause, "Card", {0, 0}, {800, 900}), assets_.Loose("pause-card"));
     Label(Centred(pause, "Title", {0, 300}, {700, 150}), 100, kInk).text = "Paused";
     struct Entry {

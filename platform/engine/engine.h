@@ -107,7 +107,7 @@ class Engine {
   std::unique_ptr<ImageEncoder> image_encoder_ = std::make_unique<NullImageEncoder>();
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   PointerRouter router_;
-  KeyboardFocus focus_;
+  KeyboardFocus focus_{events_};
   std::unique_ptr<Scene> scene_;
   unsigned fitted_screen_version_ = 0;
   bool quit_done_ = false;

@@ -40,10 +40,11 @@ Placed Measure(Button& button) {
   return {&button, centre.xy(), extent};
 }
 
-// A button without listeners only catches presses (a backdrop that keeps them from the screen
-// beneath, a button not armed yet): there is nothing to press.
+// Where a press at its centre would land: a button the player can see and reach. One that is
+// not interactable for the moment (or not armed yet) keeps its place in the order; Enter on it
+// does what a press would, nothing.
 bool CanReach(const Scene& scene, const Placed& placed) {
-  return placed.button->IsInteractable() && placed.button->listenerCount() > 0 &&
+  return placed.button->focusable &&
          PointerRouter::HandlerAt(scene, placed.centre) == &placed.button->gameObject();
 }
 
@@ -149,7 +150,7 @@ void KeyboardFocus::Handle(Scene& scene, const InputEvent& event) {
       const bool was_shown = ringShown();
       keyboard_ = true;
       Refresh(scene);
-      if (was_shown && button != nullptr && focused_.get() == button)
+      if (was_shown && button != nullptr && focused_.get() == button && button->IsInteractable())
         button->Click();
       break;
     }
@@ -207,24 +208,39 @@ void KeyboardFocus::Move(Scene& scene, Key key) {
 
 void KeyboardFocus::Refresh(Scene& scene) {
   if (keyboard_) {
+    const auto usable = [&](Button* b) {
+      return b != nullptr && b->gameObject().activeInHierarchy() && !b->gameObject().destroyed() &&
+             CanReach(scene, Measure(*b));
+    };
     Button* button = focused_.get();
-    const bool gone = button == nullptr || !button->gameObject().activeInHierarchy() ||
-                      button->gameObject().destroyed() || !CanReach(scene, Measure(*button));
-    if (gone) {
-      Button* arrival = nullptr;
-      for (const Placed& p : ReachableInOrder(scene)) {
-        if (p.button->focusOnArrival) {
-          arrival = p.button;
-          break;
+    if (!usable(button)) {
+      // A pop-up that covered the focused button hands the focus back when it goes.
+      Button* next = usable(covered_.get()) ? covered_.get() : nullptr;
+      covered_ = {};
+      if (next == nullptr) {
+        for (const Placed& p : ReachableInOrder(scene)) {
+          if (p.button->focusOnArrival) {
+            next = p.button;
+            break;
+          }
         }
       }
-      Focus(arrival);
+      // Still on screen but out of reach: something came over it.
+      if (next != nullptr && button != nullptr && button->gameObject().activeInHierarchy() &&
+          !button->gameObject().destroyed()) {
+        covered_ = MakeRef(button);
+      }
+      Focus(next);
     }
   }
   PlaceRing();
 }
 
 void KeyboardFocus::Focus(Button* button) {
+  if (button != focused_.get() && events_.active()) {
+    events_.Emit("focus",
+                 {{"button", button != nullptr ? button->gameObject().name() : std::string()}});
+  }
   focused_ = MakeRef(button);
   PlaceRing();
 }

@@ -1,15 +1,17 @@
-// Keyboard play of the menus. The buttons a press could reach now (active, interactable, with a
-// listener, and the topmost target at their own centre) take the focus: Tab and Shift+Tab walk them
+// Keyboard play of the menus. The buttons a press could reach now (active, focusable, and the
+// topmost target at their own centre) take the focus: Tab and Shift+Tab walk them
 // in reading order, the arrow keys move to the nearest one in their direction, Enter or Space
-// clicks the focused one. A ring drawn around the focused button shows where the focus is, from
-// the first focus key until the next pointer press. While the keyboard is in use, a focused
-// button that goes away (its screen closed) hands the focus to the first button of what shows
-// now that takes focus on arrival.
+// clicks the focused one when it is interactable. A ring drawn around the focused button shows
+// where the focus is, from the first focus key until the next pointer press. While the keyboard is
+// in use, a focused button that goes away (its screen closed) hands the focus to the first button
+// of what shows now that takes focus on arrival. Each move of the focus is the event `focus`
+// {button} (the button's object name, "" when nothing has it).
 #pragma once
 
 #include <vector>
 
 #include "platform/engine/button.h"
+#include "platform/engine/event_log.h"
 #include "platform/engine/input.h"
 #include "platform/engine/object_ref.h"
 
@@ -21,6 +23,8 @@ class Scene;
 class KeyboardFocus {
  public:
   static constexpr const char* kRingName = "FocusRing";
+
+  explicit KeyboardFocus(const EventLog& events) : events_(events) {}
 
   // Frame step 3, for every input event in order.
   void Handle(Scene& scene, const InputEvent& event);
@@ -41,7 +45,10 @@ class KeyboardFocus {
   void Focus(Button* button);
   void PlaceRing();
 
+  const EventLog& events_;
   Ref<Button> focused_;
+  // The button a pop-up came over, to go back to when the pop-up goes.
+  Ref<Button> covered_;
   Ref<GameObject> ring_;
   bool keyboard_ = false;
 };

@@ -115,21 +115,26 @@ TEST_F(KeyboardFocusTest, EnterAndSpaceClickTheFocusedButtonOnceItShows) {
   EXPECT_TRUE(h.engine().focus().ringShown());
 }
 
-TEST_F(KeyboardFocusTest, ButtonsThatCannotBeReachedAreSkipped) {
+TEST_F(KeyboardFocusTest, ButtonsThatCannotBeReachedAreSkippedAndABlockedOneDoesNotClick) {
   h.Start();
-  Get("mid").interactable = false;
   screen->FindChild("right")->SetActive(false);
-  screen->FindChild("low")->AddComponent<FadeGroup>().interactable = false;
-  Get("top").RemoveAllListeners();
+  Get("low").focusable = false;
+  // Not interactable for now: it keeps its place, and Enter on it does nothing.
+  screen->FindChild("mid")->AddComponent<FadeGroup>().interactable = false;
   h.Step();
-  EXPECT_THAT(Names(), ElementsAre("left"));
+  EXPECT_THAT(Names(), ElementsAre("top", "left", "mid"));
+  for (engine::Key key : {engine::Key::kBackTab, engine::Key::kBackTab, engine::Key::kEnter})
+    Key(key);
+  EXPECT_EQ(Focused(), "mid");
+  EXPECT_TRUE(clicks.empty());
   // A cover over the whole screen takes every press, so no button beneath can take the focus.
   cover->SetActive(true);
   h.Step();
   EXPECT_TRUE(Names().empty());
-  Key(engine::Key::kTab);
   EXPECT_EQ(Focused(), "none");
+  Key(engine::Key::kTab);
   Key(engine::Key::kEnter);
+  EXPECT_EQ(Focused(), "none");
   EXPECT_TRUE(clicks.empty());
 }
 
@@ -181,6 +186,24 @@ TEST_F(KeyboardFocusTest, WhenItsScreenGoesTheFocusLandsOnTheNextScreensFirstArr
   next.FindChild("go")->SetActive(false);
   h.Step();
   EXPECT_FALSE(h.engine().focus().ringShown());
+}
+
+TEST_F(KeyboardFocusTest, APopUpTakesTheFocusAndGivesItBackWhenItCloses) {
+  h.Start();
+  Key(engine::Key::kTab);
+  Key(engine::Key::kTab);
+  ASSERT_EQ(Focused(), "left");
+  // The cover comes over the screen with a close button of its own.
+  GameObject& close = cover->AddChild("close");
+  close.transform().SetSizeDelta({150, 150});
+  close.AddComponent<Image>();
+  close.AddComponent<Button>().AddListener([this] { cover->SetActive(false); });
+  cover->SetActive(true);
+  h.Step();
+  EXPECT_EQ(Focused(), "close");
+  Key(engine::Key::kEnter);
+  h.Step();
+  EXPECT_EQ(Focused(), "left");
 }
 
 }  // namespace
