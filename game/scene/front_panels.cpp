@@ -138,9 +138,9 @@ class FrontBuilder {
     auto& settings = panel.AddComponent<SettingPanel>();
     settings.panelId = Korvel::PanelId::SettingPanel;
     Backdrop(panel, assets_.Loose("menu-background"));
-    GameObject& card = Centred(panel, "Card", {0, 0}, {900, 1300});
+    GameObject& card = Centred(panel, "Card", {0, 0}, {900, 1400});
     Picture(card, assets_.Loose("settings-card"));
-    Label(Centred(card, "Heading", {0, 530}, {800, 150}), 100, kInk).text = "Settings";
+    Label(Centred(card, "Heading", {0, 580}, {800, 150}), 100, kInk).text = "Settings";
 
     struct Row {
       const char* name;
@@ -154,10 +154,10 @@ class FrontBuilder {
       engine::Ref<engine::Image> SettingPanel::*offImage;
     };
     const Row rows[] = {
-        {"ButtonSound", "Sound", 360, "switch-sound-on", "switch-sound-off",
+        {"ButtonSound", "Sound", 340, "switch-sound-on", "switch-sound-off",
          &SettingPanel::OnClick_SoundButton, &SettingPanel::buttonSound,
          &SettingPanel::ImageSoundOn, &SettingPanel::ImageSoundOff},
-        {"ButtonMusic", "Music", 60, "switch-music-on", "switch-music-off",
+        {"ButtonMusic", "Music", 40, "switch-music-on", "switch-music-off",
          &SettingPanel::OnClick_MusicButton, &SettingPanel::buttonMusic,
          &SettingPanel::ImageMusicOn, &SettingPanel::ImageMusicOff},
     };
@@ -175,11 +175,11 @@ class FrontBuilder {
       settings.*r.offImage = engine::MakeRef(State(button, "Off", r.off, "OFF"));
     }
 
-    BuildVolumeSteps(card, "SoundVolume", 225, VolumeSteps::Channel::kSound, assets_);
-    BuildVolumeSteps(card, "MusicVolume", -75, VolumeSteps::Channel::kMusic, assets_);
-    BuildCalmMotionRow(card, -240, assets_);
+    BuildVolumeSteps(card, "SoundVolume", 200, VolumeSteps::Channel::kSound, assets_);
+    BuildVolumeSteps(card, "MusicVolume", -100, VolumeSteps::Channel::kMusic, assets_);
+    BuildCalmMotionRow(card, -270, assets_);
 
-    GameObject& credits = Centred(card, "ButtonCredits", {0, -450}, {140, 140});
+    GameObject& credits = Centred(card, "ButtonCredits", {0, -500}, {140, 140});
     ArtButton(credits, assets_.Loose("btn-credits"), "i", 60);
     ButtonOn(credits, [&settings] { settings.OnClick_CreditButton(); });
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});

@@ -16,9 +16,9 @@ namespace {
 
 // The ring: a bright band with a dark edge on both sides, so it shows on light and dark art.
 // Canvas units of the button's rect.
-constexpr float kRingGap = 10.0f;
-constexpr float kEdge = 5.0f;
-constexpr float kBand = 12.0f;
+constexpr float kRingGap = 8.0f;
+constexpr float kEdge = 6.0f;
+constexpr float kBand = 14.0f;
 const Color kRingBright = Color::FromBytes(255, 214, 0);
 const Color kRingDark = Color::FromBytes(40, 22, 12);
 
@@ -183,21 +183,24 @@ void KeyboardFocus::Move(Scene& scene, Key key) {
     Focus(order[(index + order.size() - 1) % order.size()].button);
     return;
   }
-  // The nearest button on that side, counting a step across as twice a step along; a button
-  // of the same row (or column) is not on that side.
+  // The nearest button on that side, by the gaps between the buttons' edges: a step across
+  // counts twice a step along, and among equals the one more in line wins. A button whose centre
+  // lies within the other's reach along that way (the same row or column) is not on that side.
   const Vec2 way = Direction(key);
   const bool vertical = way.x == 0.0f;
+  const auto along_size = [&](const Placed& p) { return vertical ? p.size.y : p.size.x; };
+  const auto across_size = [&](const Placed& p) { return vertical ? p.size.x : p.size.y; };
   const Placed* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
   for (const Placed& p : order) {
     const Vec2 d = p.centre - at->centre;
     const float along = d.x * way.x + d.y * way.y;
-    const float half =
-        0.5f * (vertical ? std::min(p.size.y, at->size.y) : std::min(p.size.x, at->size.x));
-    if (along < half)
+    if (along < 0.5f * std::max(along_size(p), along_size(*at)))
       continue;
     const float across = std::abs(d.x * way.y - d.y * way.x);
-    if (const float score = along + 2.0f * across; score < best_score) {
+    const float along_gap = std::max(0.0f, along - 0.5f * (along_size(p) + along_size(*at)));
+    const float across_gap = std::max(0.0f, across - 0.5f * (across_size(p) + across_size(*at)));
+    if (const float score = along_gap + 2.0f * across_gap + 0.01f * across; score < best_score) {
       best_score = score;
       best = &p;
     }

@@ -136,6 +136,10 @@ TEST_F(SettingsPanelTest, KeysReachEverySettingInReadingOrderStartingBelowTheWay
     h.PressKey(key);
     h.Step();
   }
+  std::vector<std::string> moves;
+  for (const auto& e : h.EventsNamed("focus"))
+    moves.push_back(e.Field("button"));
+  EXPECT_EQ(moves, (std::vector<std::string>{"ButtonSound", "Step4", "Step3", "Step2"}));
   EXPECT_EQ(h.engine().store().GetInt("SoundVolume", -1), 50);
 }
 
