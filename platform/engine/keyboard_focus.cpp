@@ -48,12 +48,15 @@ bool CanReach(const Scene& scene, const Placed& placed) {
          PointerRouter::HandlerAt(scene, placed.centre) == &placed.button->gameObject();
 }
 
-std::vector<Placed> ReachableInOrder(const Scene& scene) {
+// With `arrival_only`, only the buttons that take the focus on arrival are looked at, which
+// keeps the search cheap while the keyboard is in use during play.
+std::vector<Placed> ReachableInOrder(const Scene& scene, bool arrival_only = false) {
   std::vector<Placed> found;
   scene.Walk([&](GameObject& object) {
     if (!object.activeSelf())
       return false;
-    if (Button* button = object.GetComponent<Button>()) {
+    if (Button* button = object.GetComponent<Button>();
+        button != nullptr && (!arrival_only || button->focusOnArrival)) {
       const Placed placed = Measure(*button);
       if (CanReach(scene, placed))
         found.push_back(placed);
@@ -221,12 +224,8 @@ void KeyboardFocus::Refresh(Scene& scene) {
       Button* next = usable(covered_.get()) ? covered_.get() : nullptr;
       covered_ = {};
       if (next == nullptr) {
-        for (const Placed& p : ReachableInOrder(scene)) {
-          if (p.button->focusOnArrival) {
-            next = p.button;
-            break;
-          }
-        }
+        const std::vector<Placed> arrivals = ReachableInOrder(scene, true);
+        next = arrivals.empty() ? nullptr : arrivals.front().button;
       }
       // Still on screen but out of reach: something came over it.
       if (next != nullptr && button != nullptr && button->gameObject().activeInHierarchy() &&
