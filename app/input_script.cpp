@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/number_text.h"
 #include "platform/engine/io/atomic_file.h"
+#include "platform/engine/ui/input.h"
 
 namespace app {
 
@@ -115,9 +116,10 @@ std::variant<std::vector<ScriptEvent>, ScriptError> ParseScript(std::string_view
         e.verb = ScriptEvent::Verb::kScreenshot;
       if (verb == "key") {
         e.verb = ScriptEvent::Verb::kKey;
-        if (e.argument != "back" && e.argument != "a" && e.argument != "s" && e.argument != "d" &&
-            e.argument != "f11") {
-          return fail("key takes back, a, s, d or f11");
+        if (!engine::KeyFromName(e.argument)) {
+          return fail(
+              "key takes back, tab, shift+tab, up, down, left, right, enter, space, a, s, d or "
+              "f11");
         }
       }
     } else if (verb == "answer-gate") {

@@ -7,40 +7,6 @@
 
 namespace app {
 
-namespace {
-
-const char* KeyName(engine::Key key) {
-  switch (key) {
-    case engine::Key::kBack:
-      return "back";
-    case engine::Key::kA:
-      return "a";
-    case engine::Key::kS:
-      return "s";
-    case engine::Key::kD:
-      return "d";
-    case engine::Key::kF11:
-      return "f11";
-    case engine::Key::kCount:
-      break;
-  }
-  return "back";
-}
-
-engine::Key KeyFromName(const std::string& name) {
-  if (name == "a")
-    return engine::Key::kA;
-  if (name == "s")
-    return engine::Key::kS;
-  if (name == "d")
-    return engine::Key::kD;
-  if (name == "f11")
-    return engine::Key::kF11;
-  return engine::Key::kBack;
-}
-
-}  // namespace
-
 void ScriptPlayer::Feed(engine::Engine& engine, double frame_time,
                         std::vector<std::string>& screenshots, bool& quit) {
   for (const engine::Vec2& at : releases_)
@@ -62,7 +28,8 @@ void ScriptPlayer::Feed(engine::Engine& engine, double frame_time,
         Click(engine, e);
         break;
       case ScriptEvent::Verb::kKey:
-        engine.input().QueueKeyDown(KeyFromName(e.argument));
+        if (const std::optional<engine::Key> key = engine::KeyFromName(e.argument))
+          engine.input().QueueKeyDown(*key);
         break;
       case ScriptEvent::Verb::kScreenshot:
         screenshots.push_back(e.argument);
@@ -130,7 +97,7 @@ void Recorder::Record(double frame_time, const std::vector<engine::InputEvent>& 
         break;
       case engine::InputEvent::Type::kKeyDown:
         s.verb = ScriptEvent::Verb::kKey;
-        s.argument = KeyName(e.key);
+        s.argument = std::string(engine::KeyName(e.key));
         break;
     }
     out_ << FormatScriptEvent(s) << '\n';

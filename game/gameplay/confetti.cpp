@@ -1,9 +1,9 @@
 // The confetti burst: its waves, its pieces and the watch that ends it.
 #include "game/gameplay/confetti.h"
 
-#include "game/shell/game_events.h"
-
+#include "game/presentation/player_settings.h"
 #include "game/presentation/sprite_manager.h"
+#include "game/shell/game_events.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/fade_group.h"
@@ -18,10 +18,20 @@ constexpr float kSpinSeconds = 0.9f;
 constexpr float kFadeInSeconds = 0.3f;
 constexpr float kFadeOutSeconds = 0.5f;
 constexpr double kEndCheckSeconds = 0.1;
+// A calm piece sinks slowly, turns a little and fades gently.
+constexpr float kCalmFallSeconds = 2.0f;
+constexpr float kCalmTurnDegrees = 60.0f;
+constexpr float kCalmFadeInSeconds = 0.5f;
+constexpr float kCalmFadeOutSeconds = 1.2f;
 
 }  // namespace
 
 void Confetti::OnFirstFrame() {
+  calm = PlayerSettings::CalmMotion();
+  if (calm) {
+    lifeTime = kCalmLifeTime;
+    confettiNumber = kCalmConfettiNumber;
+  }
   currentTime = 0.0f;
   StartAnimation();
 }
@@ -64,7 +74,7 @@ engine::Routine Confetti::checkActiveUpdate() {
 void Confetti::CreateConfetti() {
   ++piecesMade;
   engine::Engine& engine = engine::Engine::Current();
-  engine::Random& random = engine.random();
+  engine::Random& random = engine.decorationRandom();
   const int width = engine.screen().width();
   const auto screen_width = static_cast<float>(width);
   const auto screen_height = static_cast<float>(engine.screen().height());
@@ -97,18 +107,30 @@ void Confetti::CreateConfetti() {
   const float fall = random.Range(0.0f, 0.6f * screen_height);
   const float drift = random.Range(0.0f, 0.4f * screen_width);
   const float end_x = x < width / 2 ? start.x + drift : start.x - drift;
-  tweens.Move(node, {end_x, start.y - fall, 0.0f}, kFallSeconds)
-      .OnComplete([piece_ref = piece.ref()] {
-        if (engine::GameObject* gone = piece_ref.get())
-          gone->scene()->Destroy(*gone);
-      });
+  const auto destroy = [piece_ref = piece.ref()] {
+    if (engine::GameObject* gone = piece_ref.get())
+      gone->scene()->Destroy(*gone);
+  };
+  fade.alpha = 0.0f;
+  if (calm) {
+    tweens.Move(node, {end_x, start.y - fall, 0.0f}, kCalmFallSeconds)
+        .SetEase(tween::Ease::kOutSine)
+        .OnComplete(destroy);
+    tweens.Rotate(node, {0.0f, 0.0f, random.Range(-kCalmTurnDegrees, kCalmTurnDegrees)},
+                  kCalmFallSeconds);
+    tweens.Fade(fade, 1.0f, kCalmFadeInSeconds).OnComplete([fade_ref = engine::MakeRef(fade)] {
+      if (engine::FadeGroup* group = fade_ref.get())
+        tween::TweenSystem::Current().Fade(*group, 0.0f, kCalmFadeOutSeconds);
+    });
+    return;
+  }
+  tweens.Move(node, {end_x, start.y - fall, 0.0f}, kFallSeconds).OnComplete(destroy);
 
   const engine::Vec3 spin{static_cast<float>(random.Range(0, 360)),
                           static_cast<float>(random.Range(0, 360)),
                           static_cast<float>(random.Range(0, 360))};
   tweens.Rotate(node, spin, kSpinSeconds, tween::RotateMode::kBeyond360);
 
-  fade.alpha = 0.0f;
   tweens.Fade(fade, 1.0f, kFadeInSeconds).OnComplete([fade_ref = engine::MakeRef(fade)] {
     if (engine::FadeGroup* group = fade_ref.get())
       tween::TweenSystem::Current().Fade(*group, 0.0f, kFadeOutSeconds);

@@ -1,4 +1,7 @@
 // The confetti burst of a new best score: waves of falling pieces that end in self-destruction.
+// With calm motion on, the burst is short and gentle instead: a few dozen pieces in one second
+// of waves, drifting down slowly without tumbling. Pieces draw from the engine's decoration
+// generator, so the size of a burst never changes play.
 #pragma once
 
 #include "platform/engine/core/component.h"
@@ -10,6 +13,10 @@ class Confetti : public engine::Component {
   float lifeTime = 5.0f;
   // Pieces in the first wave; each later wave shrinks in step with the time left.
   int confettiNumber = 500;
+
+  // The calm burst: one second of waves, 12 pieces in the first.
+  static constexpr float kCalmLifeTime = 1.0f;
+  static constexpr int kCalmConfettiNumber = 12;
 
   void OnFirstFrame() override;
   void StartAnimation();
@@ -24,4 +31,5 @@ class Confetti : public engine::Component {
   int piecesMade = 0;
   float perCallTime = 0.2f;
   bool isActive = true;
+  bool calm = false;
 };

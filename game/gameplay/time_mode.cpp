@@ -8,6 +8,7 @@
 #include "game/gameplay/time_bonus.h"
 #include "game/menus/game_over_panel.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/player_settings.h"
 #include "game/services/back_key.h"
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
@@ -133,7 +134,9 @@ engine::Routine TimeMode::GameTime() {
     EvaluateCombos();
     if (gameTime <= 5.0f) {
       PlayOneShot("tiktik");
-      if (engine::GameObject* display = timeScoreImage.get()) {
+      // Calm motion keeps the clock still; the tick still sounds.
+      engine::GameObject* display = timeScoreImage.get();
+      if (display != nullptr && !PlayerSettings::CalmMotion()) {
         Tweens().ShakePosition(display->transform(), 0.8f, {5, 5, 0}, 20, 90.0f, false, true);
       }
     }

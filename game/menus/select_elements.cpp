@@ -5,6 +5,7 @@
 
 #include "game/menus/selection_page.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/player_settings.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/core/engine.h"
@@ -100,7 +101,7 @@ void SelectElements::ShowElement(bool isShakeAble) {
   }
   picture.SetActive(true);
   elementImage->sprite = elementImages[static_cast<std::size_t>(currentElementNo)];
-  if (isShakeAble)
+  if (isShakeAble && !PlayerSettings::CalmMotion())
     ShakeImage(5, 1);
   SetSavedData();
 }

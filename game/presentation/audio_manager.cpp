@@ -1,6 +1,7 @@
 // Sound lookup, the two switches and playback.
 #include "game/presentation/audio_manager.h"
 
+#include "game/presentation/player_settings.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/scene_instance.h"
@@ -36,8 +37,20 @@ void AudioManager::RefreshSettings() {
   if (!sources_made_)
     Init();
   engine::KeyValueStore& store = engine::Engine::Current().store();
+  soundVolume_ = PlayerSettings::SoundVolume();
+  musicVolume_ = PlayerSettings::MusicVolume();
   EnableSFX(store.GetInt("Sound", 1) == 1);
   EnableBGM(store.GetInt("Music", 1) == 1);
+}
+
+void AudioManager::SetSoundVolume(int percent) {
+  PlayerSettings::SetSoundVolume(percent);
+  RefreshSettings();
+}
+
+void AudioManager::SetMusicVolume(int percent) {
+  PlayerSettings::SetMusicVolume(percent);
+  RefreshSettings();
 }
 
 void AudioManager::SetSFXOnOff(bool isOn) {
@@ -63,8 +76,10 @@ void AudioManager::EnableSFX(bool enable) {
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     if (soundBG == i)
       continue;
-    if (engine::AudioSource* source = SourceOf(i))
+    if (engine::AudioSource* source = SourceOf(i)) {
+      source->SetGain(SoundGain());
       source->SetMute(!enable);
+    }
   }
 }
 
@@ -72,8 +87,10 @@ void AudioManager::EnableBGM(bool enable) {
   enabledBGM = enable;
   if (!soundBG)
     return;
-  if (engine::AudioSource* source = SourceOf(*soundBG))
+  if (engine::AudioSource* source = SourceOf(*soundBG)) {
+    source->SetGain(MusicGain());
     source->SetMute(!enable);
+  }
 }
 
 std::optional<std::size_t> AudioManager::Find(std::string_view soundName) const {
@@ -97,6 +114,7 @@ void AudioManager::PlayBGM(std::string_view soundName, float volume) {
   }
   engine::AudioSource& source = *SourceOf(*soundBG);
   source.SetVolume(volume);
+  source.SetGain(MusicGain());
   source.SetLoop(true);
   source.SetMute(!enabledBGM);
   source.Play();
@@ -126,6 +144,7 @@ void AudioManager::Play(std::string_view soundName, bool loop, float volume) {
   }
   engine::AudioSource& source = *SourceOf(*found);
   source.SetVolume(volume);
+  source.SetGain(SoundGain());
   source.SetLoop(loop);
   source.SetMute(!enabledSFX);
   source.Play();
@@ -140,6 +159,7 @@ void AudioManager::PlayOneShot(std::string_view soundName, float volume) {
   }
   engine::AudioSource& source = *SourceOf(*found);
   source.SetVolume(volume);
+  source.SetGain(SoundGain());
   source.SetLoop(false);
   source.SetMute(!enabledSFX);
   source.PlayOneShot();

@@ -1,5 +1,7 @@
 // Plays every sound of the game by name: effects, overlapping one-shots, and one looping music
-// at a time, under the player's two stored switches "Sound" and "Music".
+// at a time, under the player's two stored switches "Sound" and "Music" and the two stored
+// volumes (PlayerSettings). A switch that is off is silent whatever its volume; the volume
+// scales what the play call asked for.
 #pragma once
 
 #include <optional>
@@ -28,6 +30,12 @@ class AudioManager : public engine::Component {
   void EnableBGM(bool enable);
   bool isEnabledSFX() const { return enabledSFX; }
   bool isEnabledBGM() const { return enabledBGM; }
+  // The volumes in percent; setting one stores it and applies it at once, to the music that
+  // plays and the effects that sound.
+  int soundVolume() const { return soundVolume_; }
+  int musicVolume() const { return musicVolume_; }
+  void SetSoundVolume(int percent);
+  void SetMusicVolume(int percent);
 
   void PlayBGM(std::string_view soundName, float volume = 1.0f);
   void StopBGM();
@@ -44,8 +52,12 @@ class AudioManager : public engine::Component {
   // The first playable sound of that name; a sound whose clip failed to load counts as missing.
   std::optional<std::size_t> Find(std::string_view soundName) const;
   engine::AudioSource* SourceOf(std::size_t index) const;
+  float SoundGain() const { return static_cast<float>(soundVolume_) / 100.0f; }
+  float MusicGain() const { return static_cast<float>(musicVolume_) / 100.0f; }
   bool sources_made_ = false;
   bool enabledBGM = true;
   bool enabledSFX = true;
+  int soundVolume_ = 100;
+  int musicVolume_ = 100;
   std::optional<std::size_t> soundBG;
 };

@@ -15,6 +15,7 @@
 #include "game/presentation/sprite_animation.h"
 #include "game/scene/layout.h"
 #include "game/scene/player_panels.h"
+#include "game/scene/settings_rows.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/fade_group.h"
 #include "platform/engine/ui/image.h"
@@ -139,9 +140,9 @@ class FrontBuilder {
     auto& settings = panel.AddComponent<SettingPanel>();
     settings.panelId = Korvel::PanelId::SettingPanel;
     Backdrop(panel, assets_.Loose("menu-background"));
-    GameObject& card = Centred(panel, "Card", {0, 40}, {900, 1100});
+    GameObject& card = Centred(panel, "Card", {0, 0}, {900, 1400});
     Picture(card, assets_.Loose("settings-card"));
-    Label(Centred(card, "Heading", {0, 420}, {800, 150}), 100, kInk).text = "Settings";
+    Label(Centred(card, "Heading", {0, 580}, {800, 150}), 100, kInk).text = "Settings";
 
     struct Row {
       const char* name;
@@ -155,10 +156,10 @@ class FrontBuilder {
       engine::Ref<engine::Image> SettingPanel::*offImage;
     };
     const Row rows[] = {
-        {"ButtonSound", "Sound", 160, "switch-sound-on", "switch-sound-off",
+        {"ButtonSound", "Sound", 340, "switch-sound-on", "switch-sound-off",
          &SettingPanel::OnClick_SoundButton, &SettingPanel::buttonSound,
          &SettingPanel::ImageSoundOn, &SettingPanel::ImageSoundOff},
-        {"ButtonMusic", "Music", -80, "switch-music-on", "switch-music-off",
+        {"ButtonMusic", "Music", 40, "switch-music-on", "switch-music-off",
          &SettingPanel::OnClick_MusicButton, &SettingPanel::buttonMusic,
          &SettingPanel::ImageMusicOn, &SettingPanel::ImageMusicOff},
     };
@@ -176,13 +177,19 @@ class FrontBuilder {
       settings.*r.offImage = engine::MakeRef(State(button, "Off", r.off, "OFF"));
     }
 
-    GameObject& credits = Centred(card, "ButtonCredits", {0, -340}, {140, 140});
+    BuildVolumeSteps(card, "SoundVolume", 200, VolumeSteps::Channel::kSound, assets_);
+    BuildVolumeSteps(card, "MusicVolume", -100, VolumeSteps::Channel::kMusic, assets_);
+    BuildCalmMotionRow(card, -270, assets_);
+
+    GameObject& credits = Centred(card, "ButtonCredits", {0, -500}, {140, 140});
     ArtButton(credits, assets_.Loose("btn-credits"), "i", 60);
     ButtonOn(credits, [&settings] { settings.OnClick_CreditButton(); });
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
     ArtButton(back, assets_.Loose("btn-back"), "Back", 50);
     settings.buttonBack =
         engine::MakeRef(ButtonOn(back, [&settings] { settings.OnCLick_ButtonBack(); }));
+    // Keys land on the first setting; Escape is the way back.
+    settings.buttonBack->focusOnArrival = false;
     return panel;
   }
 

@@ -135,7 +135,8 @@ class SceneBuilder {
     engine::Image& left_image = Picture(left, assets_.Loose("score-left"));
     GameObject& pause = Centred(bar, "ButtonPause", {0, 0}, {150, 150});
     engine::Image& pause_image = Picture(pause, assets_.Loose("pause-button"));
-    ButtonOn(pause, [&mode] { mode.OnClick_GamePauseButton(); });
+    // Play is by pointer: keys reach the pause button by Tab, and Escape pauses.
+    ButtonOn(pause, [&mode] { mode.OnClick_GamePauseButton(); }).focusOnArrival = false;
     GameObject& right =
         Place(bar, "ScoreRight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {465, 150});
     engine::Image& right_image = Picture(right, assets_.Loose("score-right"));
@@ -273,7 +274,7 @@ class SceneBuilder {
     GameObject& pause = Stretched(panel, "PausePanel");
     // The backdrop takes every press, so nothing reaches the play field while paused.
     pause.AddComponent<engine::Image>().color = Color::FromBytes(20, 30, 20, 150);
-    pause.AddComponent<engine::Button>();
+    pause.AddComponent<engine::Button>().focusable = false;
     Picture(Centred(pause, "Card", {0, 0}, {800, 900}), assets_.Loose("pause-card"));
     Label(Centred(pause, "Title", {0, 300}, {700, 150}), 100, kInk).text = "Paused";
     struct Entry {

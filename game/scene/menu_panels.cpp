@@ -60,7 +60,7 @@ class MenuBuilder {
       ArtButton(button, assets_.Loose(e.sprite), e.word, 80);
       ButtonOn(button, [&modes, handler = e.handler] { (modes.*handler)(); });
     }
-    ButtonOn(BackButton(panel), [&modes] { modes.OnCLick_ButtonBack(); });
+    NoArrivalFocus(ButtonOn(BackButton(panel), [&modes] { modes.OnCLick_ButtonBack(); }));
     return panel;
   }
 
@@ -75,7 +75,7 @@ class MenuBuilder {
     GameObject& start = Centred(panel, "ButtonStart", {0, -700}, {500, 200});
     ArtButton(start, assets_.Loose("btn-start"), "START", 80);
     ButtonOn(start, [&page] { page.OnClick_ButtonStart(); });
-    ButtonOn(BackButton(panel), [&page] { page.OnCLick_ButtonBack(); });
+    NoArrivalFocus(ButtonOn(BackButton(panel), [&page] { page.OnCLick_ButtonBack(); }));
     return panel;
   }
 
@@ -96,6 +96,9 @@ class MenuBuilder {
     ArtButton(back, assets_.Loose("btn-back"), "Back", 50);
     return back;
   }
+
+  // Keys land on the screen's own choices; Escape is the way back.
+  static void NoArrivalFocus(engine::Button& back) { back.focusOnArrival = false; }
 
   void Row(GameObject& panel, const char* name, ELementType type, float y, const char* word) {
     GameObject& row = Centred(panel, name, {0, y}, {1000, 380});
@@ -126,6 +129,9 @@ class MenuBuilder {
     GameObject& right = Centred(row, "ButtonRight", {340, -10}, {140, 140});
     ArtButton(right, assets_.Loose("arrow-right"), ">", 80);
     chooser.ButtonRight = engine::MakeRef(right.AddComponent<engine::Button>());
+    // Keys land on the start button; the arrows are a Tab or an arrow key away.
+    chooser.ButtonLeft->focusOnArrival = false;
+    chooser.ButtonRight->focusOnArrival = false;
 
     auto lists =
         [&]() -> std::pair<std::vector<engine::SpriteRef>&, std::vector<engine::SpriteRef>&> {

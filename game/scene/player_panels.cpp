@@ -74,13 +74,14 @@ void BuildPlayerRow(GameObject& panel, HomePanel& home, const SceneAssets& asset
     GameObject& picture = Centred(slot, "Picture", {0, 0}, kSlot);
     auto& image = picture.AddComponent<engine::Image>();
     image.raycastTarget = false;
-    ButtonOn(slot, [&home, i] { home.OnClick_PlayerSlot(i); });
+    // A screen's focus lands on its own choices (PLAY), not on the row of players above them.
+    ButtonOn(slot, [&home, i] { home.OnClick_PlayerSlot(i); }).focusOnArrival = false;
     home.playerSlots.push_back(
         {.object = slot.ref(), .ring = engine::MakeRef(ring), .picture = engine::MakeRef(image)});
   }
   GameObject& plus = Centred(row, "AddPlayer", {0, 0}, kSlot);
   ArtButton(plus, assets.Loose("btn-add-player"), "+", 80);
-  ButtonOn(plus, [&home] { home.OnClick_AddPlayer(); });
+  ButtonOn(plus, [&home] { home.OnClick_AddPlayer(); }).focusOnArrival = false;
   home.addPlayer = plus.ref();
   engine::TextLabel& name = Label(Centred(panel, "PlayerName", {0, -375}, {800, 90}), 60, kInk);
   name.overflow = engine::TextOverflow::kShrink;

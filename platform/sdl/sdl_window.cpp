@@ -222,12 +222,33 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
             break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
-            if ((e.key.keysym.mod & KMOD_ALT) == 0)
+            if ((e.key.keysym.mod & KMOD_ALT) == 0) {
+              input.QueueKeyDown(engine::Key::kEnter);
               break;
+            }
             [[fallthrough]];
           case SDLK_F11:
             ToggleFullscreen();
             input.QueueKeyDown(engine::Key::kF11);
+            break;
+          case SDLK_TAB:
+            input.QueueKeyDown((e.key.keysym.mod & KMOD_SHIFT) != 0 ? engine::Key::kBackTab
+                                                                    : engine::Key::kTab);
+            break;
+          case SDLK_UP:
+            input.QueueKeyDown(engine::Key::kUp);
+            break;
+          case SDLK_DOWN:
+            input.QueueKeyDown(engine::Key::kDown);
+            break;
+          case SDLK_LEFT:
+            input.QueueKeyDown(engine::Key::kLeft);
+            break;
+          case SDLK_RIGHT:
+            input.QueueKeyDown(engine::Key::kRight);
+            break;
+          case SDLK_SPACE:
+            input.QueueKeyDown(engine::Key::kSpace);
             break;
           case SDLK_a:
             input.QueueKeyDown(engine::Key::kA);

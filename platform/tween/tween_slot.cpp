@@ -81,7 +81,8 @@ void TweenSlot::WriteCoordinate(float value) {
 }
 
 void TweenSlot::ApplyShake(float eased, TweenRare& rare) {
-  engine::Vec3 p = AsVec3(from) + rare.shake.OffsetAt(eased, engine::Engine::Current().random());
+  engine::Vec3 p =
+      AsVec3(from) + rare.shake.OffsetAt(eased, engine::Engine::Current().decorationRandom());
   if (rare.snapping) {
     // Only the shaken axes are rounded, so a still axis keeps its exact value.
     const engine::Vec3 strength = AsVec3(to);

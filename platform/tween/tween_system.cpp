@@ -168,6 +168,7 @@ Tween TweenSystem::ColorTo(engine::Graphic& target, engine::Color to, float dura
 Tween TweenSystem::ShakePosition(engine::Transform& target, float duration, engine::Vec3 strength,
                                  int vibrato, float randomness, bool snapping, bool fade_out) {
   Tween tween = AddNode(Property::kShake, target, Three(strength), duration);
+  ++shakes_made_;
   TweenRare& rare = Rare(tween.slot_);
   rare.vibrato = vibrato;
   rare.randomness = randomness;

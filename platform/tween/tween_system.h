@@ -69,7 +69,7 @@ class TweenSystem : public engine::FrameSystem {
   // `strength` is the reach on each axis, `vibrato` the shake points per second, `randomness`
   // (0 to 180 degrees) how far each new direction may turn from straight back, `snapping`
   // rounds the shaken coordinates to whole units, and `fade_out` shrinks the reach linearly to
-  // 0 by the end. Directions come from the engine's random generator.
+  // 0 by the end. Directions come from the engine's decoration generator.
   Tween ShakePosition(engine::Transform& target, float duration, engine::Vec3 strength,
                       int vibrato = 10, float randomness = 90.0f, bool snapping = false,
                       bool fade_out = true);
@@ -89,6 +89,8 @@ class TweenSystem : public engine::FrameSystem {
 
   // Tweens alive: made and neither completed nor killed, paused ones included.
   std::size_t ActiveCount() const { return live_count_; }
+  // Shake tweens made since the system was.
+  std::size_t shakesMade() const { return shakes_made_; }
 
   void Advance(float delta_seconds) override;
 
@@ -133,6 +135,7 @@ class TweenSystem : public engine::FrameSystem {
   std::vector<Entry> order_;
   std::uint32_t free_head_ = detail::TweenSlot::kNoSlot;
   std::size_t live_count_ = 0;
+  std::size_t shakes_made_ = 0;
   bool advancing_ = false;
   Ease default_ease_ = Ease::kOutQuad;
 };

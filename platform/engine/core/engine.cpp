@@ -8,6 +8,9 @@
 namespace engine {
 
 namespace {
+// Keeps the decoration generator's stream apart from play's for the same seed.
+constexpr std::uint64_t kDecorationSeedMix = 0x9e3779b97f4a7c15ull;
+
 // The engine whose scene is running; set for an engine's lifetime.
 Engine* current_engine = nullptr;
 
@@ -21,6 +24,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Renderer> renderer,
                std::unique_ptr<UrlOpener> url_opener)
     : time_(options.fixedStep),
       random_(options.seed),
+      decoration_random_(options.seed ^ kDecorationSeedMix),
       screen_(options.screenWidth, options.screenHeight),
       application_(options.identifier, options.cacheFolder, std::move(url_opener)),
       store_(options.dataFolder.empty() ? std::filesystem::path()
@@ -82,12 +86,13 @@ void Engine::Frame(double measured_seconds) {
   audio_->Advance();
   // 2. First frames.
   scene_->RunPendingFirstFrames();
-  // 3. Input: pointers routed, keys latched for this frame.
+  // 3. Input: pointers routed, keys latched for this frame, focus keys handled.
   for (const InputEvent& e : input_.BeginFrame()) {
     if (e.type == InputEvent::Type::kPointerDown)
       router_.Press(*scene_, e.pointerId, e.position);
     if (e.type == InputEvent::Type::kPointerUp)
       router_.Release(*scene_, e.pointerId, e.position);
+    focus_.Handle(*scene_, e);
   }
   // 4. Frame hooks.
   scene_->RunOnFrame();
@@ -98,7 +103,8 @@ void Engine::Frame(double measured_seconds) {
   scene_->routines().ResumeElapsedWaits();
   // 7. Destroys.
   scene_->ApplyDestroys();
-  // 8. Render.
+  // 8. Render, with the focus ring where the focus is now.
+  focus_.Refresh(*scene_);
   renderer_->Render(*scene_);
   // 9. Routines waiting for the end of the frame.
   scene_->routines().ResumeEndOfFrame();

@@ -22,6 +22,7 @@
 #include "platform/engine/media/image_encoder.h"
 #include "platform/engine/media/renderer.h"
 #include "platform/engine/ui/input.h"
+#include "platform/engine/ui/keyboard_focus.h"
 #include "platform/engine/ui/pointer_router.h"
 #include "platform/engine/ui/screen.h"
 
@@ -54,12 +55,16 @@ class Engine {
   Log& log() { return log_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
+  // A second generator, seeded from the same seed, for what is only drawn (shakes, confetti):
+  // how much decoration draws never changes the numbers play gets.
+  Random& decorationRandom() { return decoration_random_; }
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   Application& application() { return application_; }
   KeyValueStore& store() { return store_; }
   MainThreadQueue& mainThread() { return main_thread_; }
   EventLog& events() { return events_; }
+  KeyboardFocus& focus() { return focus_; }
   Scene& scene() { return *scene_; }
   Renderer& renderer() { return *renderer_; }
   AudioOutput& audio() { return *audio_; }
@@ -90,6 +95,7 @@ class Engine {
   Log log_;
   Time time_;
   Random random_;
+  Random decoration_random_;
   Input input_;
   Screen screen_;
   Application application_;
@@ -101,6 +107,7 @@ class Engine {
   std::unique_ptr<ImageEncoder> image_encoder_ = std::make_unique<NullImageEncoder>();
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   PointerRouter router_;
+  KeyboardFocus focus_{events_};
   std::unique_ptr<Scene> scene_;
   unsigned fitted_screen_version_ = 0;
   bool quit_done_ = false;

@@ -31,6 +31,11 @@ void AudioSource::SetMute(bool mute) {
   SetVolume(volume_);
 }
 
+void AudioSource::SetGain(float gain) {
+  gain_ = gain;
+  SetVolume(volume_);
+}
+
 void AudioSource::Play() {
   if (main_ != AudioOutput::kNoVoice)
     Output().Stop(main_);

@@ -1,5 +1,7 @@
 // A component that plays one clip through the engine's audio output: a restartable main voice
-// plus any number of overlapping one-shots, with volume, loop and mute.
+// plus any number of overlapping one-shots, with volume, loop and mute. The gain is the
+// listener's level for this source, on top of the volume a play call sets: its voices play at
+// volume times gain, or silent while muted.
 #pragma once
 
 #include <vector>
@@ -24,6 +26,9 @@ class AudioSource : public Component {
   void SetLoop(bool loop) { loop_ = loop; }
   bool mute() const { return mute_; }
   void SetMute(bool mute);
+  float gain() const { return gain_; }
+  // Applied at once to every voice of this source.
+  void SetGain(float gain);
 
   // Plays the clip from the beginning on the main voice, cutting off what that voice played.
   void Play();
@@ -36,12 +41,13 @@ class AudioSource : public Component {
   int playingVoices() const;
 
  private:
-  float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
+  float EffectiveVolume() const { return mute_ ? 0.0f : volume_ * gain_; }
   void ForgetEnded();
 
   float volume_ = 1.0f;
   bool loop_ = false;
   bool mute_ = false;
+  float gain_ = 1.0f;
   AudioOutput::VoiceId main_ = AudioOutput::kNoVoice;
   std::vector<AudioOutput::VoiceId> one_shots_;
 };

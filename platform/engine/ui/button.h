@@ -14,6 +14,12 @@ namespace engine {
 class Button : public Component, public PointerHandler {
  public:
   bool interactable = true;
+  // Whether keyboard play lands on this button when a new screen comes up; false keeps the
+  // focus ring off a button that should only get it by Tab (the pause button during play).
+  bool focusOnArrival = true;
+  // False for a button that only catches presses (a backdrop keeping them from what lies
+  // beneath): the keyboard focus never lands on it.
+  bool focusable = true;
 
   int AddListener(std::function<void()> listener);
   void RemoveListener(int id);

@@ -5,6 +5,27 @@
 
 namespace engine {
 
+namespace {
+
+constexpr std::array<std::string_view, static_cast<int>(Key::kCount)> kKeyNames = {
+    "back", "a",    "s",    "d",     "f11",   "tab",  "shift+tab",
+    "up",   "down", "left", "right", "enter", "space"};
+
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  const auto index = static_cast<std::size_t>(key);
+  return index < kKeyNames.size() ? kKeyNames[index] : std::string_view("back");
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
+    if (kKeyNames[i] == name)
+      return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
 void Input::QueuePointerDown(int pointer_id, Vec2 position) {
   queued_.push_back({InputEvent::Type::kPointerDown, pointer_id, position, Key::kBack});
 }

@@ -1,16 +1,40 @@
 // Input as the game sees it: pointer presses and releases (several pointers at once), the back
-// key and a few keyboard keys latched for one frame. Backends and tests queue raw events; the
+// key, the keys that move and press the keyboard focus, and a few letter keys, latched for one
+// frame. Backends and tests queue raw events; the
 // engine delivers them at the input step of the next frame.
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/core/math.h"
 
 namespace engine {
 
-enum class Key { kBack, kA, kS, kD, kF11, kCount };
+// kBackTab is Shift+Tab.
+enum class Key {
+  kBack,
+  kA,
+  kS,
+  kD,
+  kF11,
+  kTab,
+  kBackTab,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kEnter,
+  kSpace,
+  kCount
+};
+
+// The key's name in scripts and recordings ("back", "tab", "shift+tab", "enter", ...), and back;
+// an unknown name gives none.
+std::string_view KeyName(Key key);
+std::optional<Key> KeyFromName(std::string_view name);
 
 struct InputEvent {
   enum class Type { kPointerDown, kPointerUp, kKeyDown };

@@ -22,7 +22,10 @@ using engine::testing::HarnessOptions;
 // A burst made under a holder in a running scene, as the game makes it.
 class Burst {
  public:
-  explicit Burst(int confettiNumber = 500, HarnessOptions options = {}) : h(options) {
+  explicit Burst(int confettiNumber = 500, HarnessOptions options = {}, bool calm = false)
+      : h(options) {
+    if (calm)
+      h.engine().store().SetInt("CalmMotion", 1);
     piece_sprite = std::make_shared<engine::Sprite>(engine::Sprite{"ConfettiImage", {20, 30}});
     h.CreateObject("sprites").AddComponent<SpriteManager>().SetSprites({piece_sprite});
     GameObject& holder = h.CreateObject("holder");
@@ -34,8 +37,14 @@ class Burst {
           root.AddComponent<Confetti>().confettiNumber = confettiNumber;
         },
         &holder);
+    play_random_before = h.engine().random();
     h.Step();
     first_frame = h.now();
+  }
+
+  // Whether the play generator gave nothing to the burst.
+  bool PlayRandomUntouched() {
+    return h.engine().random().NextU32() == play_random_before.NextU32();
   }
 
   double sinceFirstFrame() const { return h.now() - first_frame; }
@@ -71,6 +80,7 @@ class Burst {
   engine::SpriteRef piece_sprite;
   Ref<GameObject> burst;
   double first_frame = 0.0;
+  engine::Random play_random_before;
 
  private:
   Ref<GameObject> newest;
@@ -117,6 +127,28 @@ TEST(ConfettiTest, DefaultBurstThrowsShrinkingWavesAndGoesAfterItsLastPiece) {
   // The last pieces, made at 5.0 s, are unlinked at 6.0 s: the check of that frame still sees
   // them, the next one does not.
   EXPECT_NEAR(out.gone_at, 6.1, 1e-6);
+}
+
+// With calm motion the burst is a few dozen pieces in one second of waves; neither burst takes
+// numbers from the play generator, so the game plays on the same with either.
+TEST(ConfettiTest, CalmBurstIsShortAndSmallAndNeitherDrawsFromPlay) {
+  Burst calm(500, {}, true);
+  const Outcome out = RunToEnd(calm);
+  std::vector<int> sizes;
+  for (const Wave& w : out.waves)
+    sizes.push_back(w.pieces);
+  EXPECT_EQ(sizes, (std::vector<int>{12, 9, 7, 4, 2}));
+  EXPECT_NEAR(out.waves.back().at, 1.0, 1e-6);
+  // A calm piece sinks for two seconds; the burst goes at the check after its last one.
+  EXPECT_NEAR(out.gone_at, 3.1, 1e-6);
+  EXPECT_TRUE(calm.PlayRandomUntouched());
+  const auto events = calm.h.EventsNamed("confetti");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Field("pieces"), "34");
+
+  Burst full;
+  RunToEnd(full);
+  EXPECT_TRUE(full.PlayRandomUntouched());
 }
 
 TEST(ConfettiTest, BurstWithoutPiecesGoesAtTheFirstCheck) {

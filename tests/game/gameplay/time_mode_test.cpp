@@ -81,6 +81,20 @@ TEST_F(TimeModeTest, LabelRuleAndTheLastFiveSeconds) {
   EXPECT_THAT(SoundsPlayed(), ::testing::Contains("tiktik"));
 }
 
+TEST_F(TimeModeTest, TheLastSecondsShakeTheClockUnlessMotionIsCalm) {
+  StartGame();
+  mode().gameTime = 6.0f;
+  const std::size_t before = h.tweens().shakesMade();
+  h.StepSeconds(1.0);
+  EXPECT_EQ(h.tweens().shakesMade(), before + 1);
+  h.engine().store().SetInt("CalmMotion", 1);
+  h.ClearEvents();
+  h.StepSeconds(2.0);
+  EXPECT_EQ(h.tweens().shakesMade(), before + 1) << "no shake while motion is calm";
+  EXPECT_EQ(TimeLabel(), "00:03");
+  EXPECT_THAT(SoundsPlayed(), ::testing::Contains("tiktik")) << "the tick still sounds";
+}
+
 struct ComboCase {
   const char* name;
   int indicator;  // clock ticks already counted towards the two-tick window

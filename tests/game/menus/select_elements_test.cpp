@@ -83,6 +83,20 @@ TEST_F(SelectElementsTest, ATappedArrowSoundsShakesAndStoresButKeepsThePictureSi
   EXPECT_EQ(picture.size(), (engine::Vec2{200, 200})) << "opening sets the native size";
 }
 
+TEST_F(SelectElementsTest, WithCalmMotionATappedArrowChangesThePictureWithoutAShake) {
+  Store("CalmMotion", 1);
+  OpenSelection(GamePlayType::Survival);
+  h.Step();
+  engine::Transform& picture = Picture(ELementType::bg).transform();
+  const float centre = picture.position().x;
+  h.Tap(Named("RowBackground").FindChild("ButtonRight")->transform().position().xy());
+  EXPECT_EQ(Shown(ELementType::bg), "select-survivals-bg-2");
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_FLOAT_EQ(picture.position().x, centre);
+    h.Step();
+  }
+}
+
 TEST_F(SelectElementsTest, SurvivalAndKidsRowsUseTheirOwnListsAndKeys) {
   OpenSelection(GamePlayType::Survival);
   Row(ELementType::bg).OnClick_ButtonLeftRight(1);

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/calm_motion_switch.h"
 #include "game/menus/credit_pop_up.h"
 #include "game/menus/setting_panel.h"
+#include "game/menus/volume_steps.h"
 #include "platform/engine/media/audio_source.h"
+#include "platform/engine/ui/keyboard_focus.h"
 #include "tests/game/menus/home_test_scene.h"
 
 namespace {
@@ -63,6 +66,81 @@ TEST_F(SettingsPanelTest, SwitchesFlipShowAndStoreAndTheClickFollowsTheSoundSwit
     EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"button"});
     EXPECT_EQ(ButtonSoundMuted(), c.clickMuted);
   }
+}
+
+TEST_F(SettingsPanelTest, VolumeStepsSetStoreAndLightUpToTheChosenStep) {
+  VolumeSteps& sound = *Named("SoundVolume").GetComponent<VolumeSteps>();
+  VolumeSteps& music = *Named("MusicVolume").GetComponent<VolumeSteps>();
+  const auto lit = [](const VolumeSteps& steps) {
+    int count = 0;
+    for (const auto& step : steps.steps)
+      count += step->color == steps.lit;
+    return count;
+  };
+  EXPECT_EQ(lit(sound), 5) << "full volume until one is chosen";
+  h.ClearEvents();
+  Click("SoundVolume", "Step2");
+  Click("MusicVolume", "Step1");
+  EXPECT_EQ(lit(sound), 3);
+  EXPECT_EQ(lit(music), 2);
+  EXPECT_EQ(h.engine().store().GetInt("SoundVolume", -1), 50);
+  EXPECT_EQ(h.engine().store().GetInt("MusicVolume", -1), 25);
+  EXPECT_EQ(AudioManager::Instance()->soundVolume(), 50);
+  EXPECT_EQ(AudioManager::Instance()->musicVolume(), 25);
+  EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"button", "button"}));
+  const auto events = h.EventsNamed("settings");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].Field("sound_volume"), "50");
+  EXPECT_EQ(events[1].Field("music_volume"), "25");
+  // The switches keep their own meaning: off is off at any volume, and the steps stay shown.
+  Click("SettingPanel", "ButtonSound");
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(lit(sound), 3);
+  EXPECT_TRUE(ButtonSoundMuted());
+}
+
+TEST_F(SettingsPanelTest, CalmMotionFlipsShowsStoresAndReports) {
+  CalmMotionSwitch& calm = *Named("ButtonCalm").GetComponent<CalmMotionSwitch>();
+  const auto shown = [&] {
+    return std::vector<bool>{calm.ImageOn->gameObject().activeSelf(),
+                             calm.ImageOff->gameObject().activeSelf()};
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true}));
+  h.ClearEvents();
+  Click("SettingPanel", "ButtonCalm");
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(h.engine().store().GetInt("CalmMotion", -1), 1);
+  ASSERT_EQ(h.EventsNamed("settings").size(), 1u);
+  EXPECT_EQ(h.EventsNamed("settings")[0].Field("calm_motion"), "true");
+  EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"button"});
+  Controller().ClosePanel(PanelId::SettingPanel);
+  Controller().OpenPanel(PanelId::SettingPanel);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(SettingsPanelTest, KeysReachEverySettingInReadingOrderStartingBelowTheWayBack) {
+  std::vector<std::string> names;
+  for (engine::Button* b : engine::KeyboardFocus::Reachable(h.scene())) {
+    const engine::GameObject& o = b->gameObject();
+    const bool step = o.name().starts_with("Step");
+    names.push_back(step ? o.parent()->name() + "/" + o.name() : o.name());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "ButtonBack", "ButtonSound", "SoundVolume/Step0", "SoundVolume/Step1",
+                       "SoundVolume/Step2", "SoundVolume/Step3", "SoundVolume/Step4", "ButtonMusic",
+                       "MusicVolume/Step0", "MusicVolume/Step1", "MusicVolume/Step2",
+                       "MusicVolume/Step3", "MusicVolume/Step4", "ButtonCalm", "ButtonCredits"}));
+  // Enter shows the focus on the sound switch; down goes to the loudest step just below it.
+  for (engine::Key key : {engine::Key::kEnter, engine::Key::kDown, engine::Key::kLeft,
+                          engine::Key::kLeft, engine::Key::kSpace}) {
+    h.PressKey(key);
+    h.Step();
+  }
+  std::vector<std::string> moves;
+  for (const auto& e : h.EventsNamed("focus"))
+    moves.push_back(e.Field("button"));
+  EXPECT_EQ(moves, (std::vector<std::string>{"ButtonSound", "Step4", "Step3", "Step2"}));
+  EXPECT_EQ(h.engine().store().GetInt("SoundVolume", -1), 50);
 }
 
 TEST_F(SettingsPanelTest, ReopeningShowsTheStoredSwitches) {

@@ -103,6 +103,41 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingEndsTheLoop) {
   EXPECT_FALSE(window->PumpEvents(input, screen));
 }
 
+TEST_F(SdlWindowTest, FocusKeysReachTheGameAndShiftTurnsTabBack) {
+  ASSERT_TRUE(window);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    engine::Key key;
+  };
+  const Case cases[] = {
+      {SDLK_TAB, KMOD_NONE, engine::Key::kTab},
+      {SDLK_TAB, KMOD_LSHIFT, engine::Key::kBackTab},
+      {SDLK_UP, KMOD_NONE, engine::Key::kUp},
+      {SDLK_DOWN, KMOD_NONE, engine::Key::kDown},
+      {SDLK_LEFT, KMOD_NONE, engine::Key::kLeft},
+      {SDLK_RIGHT, KMOD_NONE, engine::Key::kRight},
+      {SDLK_RETURN, KMOD_NONE, engine::Key::kEnter},
+      {SDLK_KP_ENTER, KMOD_NONE, engine::Key::kEnter},
+      {SDLK_SPACE, KMOD_NONE, engine::Key::kSpace},
+  };
+  for (const Case& c : cases) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = c.sym;
+    key.key.keysym.mod = c.mod;
+    Push(key);
+  }
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  const std::vector<engine::InputEvent> events = input.BeginFrame();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < events.size(); ++i)
+    EXPECT_EQ(events[i].key, cases[i].key) << "key " << i;
+  EXPECT_FALSE(window->fullscreen());
+}
+
 TEST_F(SdlWindowTest, AltEnterTogglesFullScreenLikeF11AndPlainEnterDoesNot) {
   ASSERT_TRUE(window);
   SDL_PumpEvents();
@@ -119,9 +154,11 @@ TEST_F(SdlWindowTest, AltEnterTogglesFullScreenLikeF11AndPlainEnterDoesNot) {
   EXPECT_FALSE(window->fullscreen());
   press(SDLK_RETURN, KMOD_LALT);
   EXPECT_TRUE(window->fullscreen());
+  // Plain Enter presses the focused button; Alt+Enter is full screen only.
   const std::vector<engine::InputEvent> events = input.BeginFrame();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].key, engine::Key::kF11);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].key, engine::Key::kEnter);
+  EXPECT_EQ(events[1].key, engine::Key::kF11);
   // Full screen keeps the windowed geometry for the next run and for leaving full screen.
   const SDL_Rect windowed = window->windowedRect();
   EXPECT_EQ(windowed.w, 540);
