@@ -24,6 +24,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
+#include "platform/engine/translator.h"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ class Engine {
   KeyValueStore& store() { return store_; }
   MainThreadQueue& mainThread() { return main_thread_; }
   EventLog& events() { return events_; }
+  Translator& translator() { return translator_; }
   Scene& scene() { return *scene_; }
   Renderer& renderer() { return *renderer_; }
   AudioOutput& audio() { return *audio_; }
@@ -96,6 +98,7 @@ class Engine {
   KeyValueStore store_;
   MainThreadQueue main_thread_;
   EventLog events_;
+  Translator translator_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<ImageEncoder> image_encoder_ = std::make_unique<NullImageEncoder>();

@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/text_label.h"
 #include "platform/engine/texture.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_text.h"
@@ -24,7 +26,6 @@ class Image;
 class Log;
 class RawImage;
 class Screen;
-class TextLabel;
 }  // namespace engine
 
 namespace sdl {
@@ -50,6 +51,18 @@ class SdlRenderer : public engine::Renderer {
   // The size of the drawing target in physical pixels.
   SDL_Point outputSize() const;
 
+  // What the last frame drew of one label, in the label's own canvas units (y up): its text
+  // after the overflow rule, the size it was drawn at, the box of the letters with their ring,
+  // and the label's rect.
+  struct DrawnText {
+    const engine::TextLabel* label;
+    std::string text;
+    float fontSize;
+    float left, bottom, right, top;
+    float rectLeft, rectBottom, rectRight, rectTop;
+  };
+  const std::vector<DrawnText>& drawnTexts() const { return drawn_texts_; }
+
  private:
   struct CachedTexture {
     std::weak_ptr<const engine::Texture> source;
@@ -68,10 +81,20 @@ class SdlRenderer : public engine::Renderer {
   void DrawImage(const engine::Image& image, float alpha);
   void DrawRawImage(const engine::RawImage& image, float alpha);
   void DrawLabel(const engine::TextLabel& label, float alpha);
+  struct FittedText {
+    std::string text;
+    int pixelSize;
+  };
   // The label's text and pixel size after its overflow rule, for a rect of `width` x `height`
-  // canvas units (`to_units` canvas units per pixel).
-  std::pair<std::string, int> FitText(const engine::TextLabel& label, float width, float height,
-                                      float to_units, int pixel_size);
+  // canvas units (`to_units` canvas units per pixel). Results are remembered: a label that
+  // stays the same is measured once.
+  const FittedText& FitText(const engine::TextLabel& label, float width, float height,
+                            float to_units, int pixel_size);
+  // The text broken at spaces into lines of at most `width` pixels (a longer word keeps a
+  // line of its own).
+  std::string WrapText(const std::string& text, int pixel_size, float width);
+  // The longest start of the text that fits `width` pixels with "…" after it.
+  std::string Ellipsised(const std::string& text, int pixel_size, float width);
   // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates. `cached` is
   // the texture's entry when it is one of ours (labels' textures are the text renderer's).
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
@@ -86,6 +109,11 @@ class SdlRenderer : public engine::Renderer {
   engine::Log& log_;
   TextRenderer text_;
   std::map<const engine::Texture*, CachedTexture> textures_;
+  using FitKey = std::tuple<std::string, engine::TextOverflow, int, int, int, int>;
+  static constexpr std::size_t kMaxFits = 4096;
+  std::map<FitKey, FittedText> fits_;
+  FittedText unfitted_;
+  std::vector<DrawnText> drawn_texts_;
   std::vector<SDL_Vertex> batch_vertices_;
   std::vector<int> batch_indices_;
   SDL_Texture* batch_texture_ = nullptr;
