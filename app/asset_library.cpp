@@ -101,6 +101,33 @@ std::filesystem::path FindAssetsFolder(const std::filesystem::path& program) {
 #endif
 }
 
+std::filesystem::path FindLocaleFolder(const std::filesystem::path& program) {
+  if (const char* env = std::getenv("QUIBZY_LOCALE"); env != nullptr && *env != '\0')
+    return env;
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(program, ignored).parent_path();
+  const auto has_catalogues = [](const std::filesystem::path& candidate) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(candidate, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (std::filesystem::is_regular_file(it->path() / "LC_MESSAGES" / "quibzy.mo", ec))
+        return true;
+    }
+    return false;
+  };
+  for (const std::filesystem::path& candidate :
+       {folder / "locale", folder / ".." / "share" / "locale"}) {
+    if (has_catalogues(candidate))
+      return candidate;
+  }
+#ifdef QUIBZY_BUILD_LOCALE
+  return QUIBZY_BUILD_LOCALE;
+#else
+  return folder / ".." / "share" / "locale";
+#endif
+}
+
 LoadedAssets LoadAssets(const std::filesystem::path& folder, float pixels_per_unit,
                         engine::Log& log, const std::filesystem::path& sound_cache,
                         const std::filesystem::path& checked_art) {

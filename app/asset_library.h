@@ -16,6 +16,12 @@ namespace app {
 // installed beside the program.
 std::filesystem::path FindAssetsFolder(const std::filesystem::path& program);
 
+// The folder of the compiled catalogues (<folder>/<code>/LC_MESSAGES/quibzy.mo): $QUIBZY_LOCALE
+// when set, else the one beside the program (a build tree), else the installed one under its
+// prefix (share/locale), else the build tree's. May name a folder that does not exist: then
+// the game speaks the sources' language.
+std::filesystem::path FindLocaleFolder(const std::filesystem::path& program);
+
 struct LoadedAssets {
   SceneAssets scene;
   std::vector<sdl::SpriteDrawing> drawings;  // every sprite's drawing, to redraw it at a new size

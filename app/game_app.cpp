@@ -26,9 +26,11 @@
 #include "game/services/cloud_once_services.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/game_settings.h"
+#include "game/shell/language.h"
 #include "game/shell/panel_controller.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/language_choice.h"
 #include "platform/engine/on_demand_renderer.h"
 #include "platform/engine/player_folders.h"
 #include "platform/sdl/png_encoder.h"
@@ -281,6 +283,13 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   engine.events().Emit("start", {{"seed", static_cast<long long>(engine_options.seed)},
                                  {"screen", std::to_string(options.screen.width) + "x" +
                                                 std::to_string(options.screen.height)}});
+  // The language: the player's choice, else the environment's (as gettext reads it).
+  const std::filesystem::path locale_folder = FindLocaleFolder(program);
+  const int catalogues = engine.translator().LoadFolder(locale_folder, engine.log());
+  engine.log().Info("languages: " + std::to_string(catalogues) + " catalogues in " +
+                    locale_folder.string());
+  StartLanguage(
+      engine::LanguageFromEnvironment(engine::ProcessEnvironment(), AvailableLanguages()));
 
   std::unique_ptr<sdl::SdlWindow> window;
   const std::optional<std::filesystem::path> window_file =

@@ -10,6 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text_label.h"
+#include "platform/engine/translator.h"
 #include "platform/sdk/share/share_toast.h"
 
 namespace app {
@@ -30,16 +31,18 @@ void Line(engine::GameObject& plate, const std::string& text, float y) {
   auto& label = line.AddComponent<engine::TextLabel>();
   label.text = text;
   label.fontSize = 46;
+  label.overflow = engine::TextOverflow::kShrink;
   label.color = engine::Color::FromBytes(255, 248, 230);
 }
 
 }  // namespace
 
 void ShowSavingNotice(engine::Engine& engine) {
-  const std::string& reason = engine.store().notSaving();
-  if (reason.empty())
+  const std::string& original = engine.store().notSaving();
+  if (original.empty())
     return;
-  engine.events().Emit("saving_off", {{"reason", reason}});
+  engine.events().Emit("saving_off", {{"reason", original}});
+  const std::string reason = engine::Translate(original);
 
   engine::GameObject& root = engine.scene().CreateObject("SavingNote");
   root.AddComponent<engine::Canvas>();

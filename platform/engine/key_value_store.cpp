@@ -10,6 +10,7 @@
 
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/log.h"
+#include "platform/engine/translator.h"
 
 namespace engine {
 
@@ -233,7 +234,7 @@ void KeyValueStore::LockFolder() {
                      FolderOf(path_).string() +
                      "'; this one plays on but saves nothing while the other runs");
       }
-      SetBlock(Block::kOtherCopy, "Another Quibzy is open, so this one saves nothing.");
+      SetBlock(Block::kOtherCopy, N_("Another Quibzy is open, so this one saves nothing."));
       return;
     case FolderLock::State::kUnavailable:
       // A folder that refuses the lock file (read-only, missing) refuses the save too, which
@@ -312,7 +313,7 @@ bool KeyValueStore::Save() {
 
 void KeyValueStore::Load() {
   if (path_.empty()) {
-    SetBlock(Block::kNoFile, "There is no folder to save in, so nothing is saved.");
+    SetBlock(Block::kNoFile, N_("There is no folder to save in, so nothing is saved."));
     return;
   }
   RemoveLeftoverTemporaries(path_);
@@ -323,7 +324,7 @@ void KeyValueStore::Load() {
     case FileState::Kind::kUnreadable:
       log_.Warning("store: " + file.error +
                    "; playing with defaults and saving nothing, so the file stays as it is");
-      SetBlock(Block::kUnreadable, "The saved scores cannot be read, so nothing is saved.");
+      SetBlock(Block::kUnreadable, N_("The saved scores cannot be read, so nothing is saved."));
       return;
     case FileState::Kind::kRead:
       break;
@@ -336,7 +337,7 @@ void KeyValueStore::Load() {
     dirty_ = true;
   } else {
     message += "; playing on but saving nothing, so the file stays as it is";
-    SetBlock(Block::kUnreadable, "The saved scores are damaged, so nothing is saved.");
+    SetBlock(Block::kUnreadable, N_("The saved scores are damaged, so nothing is saved."));
   }
   log_.Warning(message);
 }

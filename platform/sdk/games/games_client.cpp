@@ -126,7 +126,7 @@ void GamesClient::Complete(std::function<void(bool)> callback, bool ok) {
 }
 
 OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
-  OverlayContent content{.board = board.id, .title = board.title};
+  OverlayContent content{.board = board.id, .title = engine::Translate(board.title)};
   const std::optional<long long> best = store_.Best(board.id, player_.userName());
   bool best_marked = false;
   int rank = 0;
@@ -140,16 +140,17 @@ OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
                              .marked = is_best});
   }
   if (content.lines.empty())
-    content.lines.push_back({.text = "No scores yet"});
-  content.footer = best ? "Your best: " + std::to_string(*best) : "Play a game to get on the board";
+    content.lines.push_back({.text = engine::Translate("No scores yet")});
+  content.footer = best ? engine::Fill(engine::Translate("Your best: %s"), {std::to_string(*best)})
+                        : engine::Translate("Play a game to get on the board");
   return content;
 }
 
 OverlayContent GamesClient::AllBoardsContent() const {
-  OverlayContent content{.title = "Leaderboards"};
+  OverlayContent content{.title = engine::Translate("Leaderboards")};
   for (const Leaderboard& board : options_.leaderboards) {
     const std::optional<long long> best = store_.Best(board.id, player_.userName());
-    content.lines.push_back({.text = board.title,
+    content.lines.push_back({.text = engine::Translate(board.title),
                              .value = best ? std::to_string(*best) : std::string("-"),
                              .opensBoard = board.id});
   }
