@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libglib2.0-dev
   xvfb xauth xdotool xclip x11-utils openbox valgrind libgl1-mesa-dri libegl-mesa0
+  gettext
   clang libclang-rt-14-dev clang-format python3
 )
 

@@ -20,7 +20,7 @@ inline const ArtWordStyle kPlay{{460, 460}, {96, 322}, {364, 412}, 80, kGreenRim
 
 // The wide mode buttons: right of the medallion.
 inline ArtWordStyle Mode(Color rim) {
-  return {{760, 260}, {262, 62}, {724, 200}, 92, rim, 7};
+  return {{760, 260}, {262, 48}, {724, 214}, 92, rim, 7};
 }
 
 // The pill buttons: right of the icon; `width` is the art's (500 for START, 466.7 for AGAIN).
@@ -30,15 +30,15 @@ inline ArtWordStyle Pill(float width) {
 
 // The switches: the side the knob leaves free.
 inline ArtWordStyle SwitchOn() {
-  return {{260, 140}, {20, 40}, {142, 104}, 42, kGreenRim, 4.5f};
+  return {{260, 140}, {18, 32}, {144, 112}, 42, kGreenRim, 4.5f};
 }
 inline ArtWordStyle SwitchOff() {
-  return {{260, 140}, {118, 40}, {240, 104}, 42, kGreyRim, 4.5f};
+  return {{260, 140}, {116, 32}, {242, 112}, 42, kGreyRim, 4.5f};
 }
 
 // The big round buttons: under the icon.
 inline ArtWordStyle Round(Color rim) {
-  return {{220, 220}, {34, 128}, {186, 176}, 36, rim, 4};
+  return {{220, 220}, {30, 124}, {190, 190}, 36, rim, 4};
 }
 
 }  // namespace art_words

@@ -1,6 +1,8 @@
 // Reading compiled message catalogues, and choosing a language from the environment.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,7 +12,11 @@
 #include <string>
 
 #include "platform/engine/language_choice.h"
+#include "platform/engine/log.h"
 #include "platform/engine/message_catalog.h"
+#include "platform/engine/translator.h"
+
+extern char** environ;
 
 namespace engine {
 namespace {
@@ -45,9 +51,15 @@ std::string Compiled(const TempFolder& folder, const char* endianness) {
                        "msgid \"Tap!\"\nmsgstr \"Los!\"\n\n"
                        "msgid \"Credits\"\nmsgstr \"\"\n";
   const fs::path mo = folder.path() / "de.mo";
-  const std::string command =
-      "msgfmt --endianness=" + std::string(endianness) + " -o " + mo.string() + " " + po.string();
-  if (std::system(command.c_str()) != 0)
+  const std::string order = "--endianness=" + std::string(endianness);
+  const std::string out = mo.string(), in = po.string();
+  char* argv[] = {const_cast<char*>("msgfmt"),   const_cast<char*>(order.c_str()),
+                  const_cast<char*>("-o"),       const_cast<char*>(out.c_str()),
+                  const_cast<char*>(in.c_str()), nullptr};
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawnp(&pid, "msgfmt", nullptr, nullptr, argv, environ) != 0 ||
+      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return {};
   return ReadAll(mo);
 }
@@ -99,6 +111,44 @@ TEST(MessageCatalogTest, AnOversizedFileIsRefusedUnread) {
   EXPECT_FALSE(MessageCatalog::Load(file, &error));
   EXPECT_NE(error.find("larger"), std::string::npos) << error;
   EXPECT_FALSE(MessageCatalog::Load(folder.path() / "missing.mo", &error));
+}
+
+// A locale folder with a good German catalogue and a damaged French one: French is left out
+// with a warning, and the translator switches only to languages it has.
+TEST(TranslatorTest, LoadsTheGoodCataloguesOfAFolderAndSwitchesOnlyToThose) {
+  TempFolder folder;
+  const std::string good = Compiled(folder, "little");
+  ASSERT_FALSE(good.empty());
+  for (const auto& [code, bytes] :
+       std::map<std::string, std::string>{{"de", good}, {"fr", "not a catalogue"}, {"nl", ""}}) {
+    const fs::path messages = folder.path() / "locale" / code / "LC_MESSAGES";
+    fs::create_directories(messages);
+    if (code != "nl")
+      std::ofstream(messages / "quibzy.mo", std::ios::binary) << bytes;
+  }
+  Log log;
+  log.SetEcho(false);
+  log.SetCapture(true);
+  Translator translator;
+  EXPECT_EQ(translator.LoadFolder(folder.path() / "locale", log), 1);
+  EXPECT_EQ(log.CountAtLeast(LogLevel::kWarning), 1u);
+  EXPECT_EQ(translator.languages(), (std::vector<std::string>{"en", "de"}));
+  EXPECT_EQ(translator.Translate("PLAY"), "PLAY") << "the sources' language at first";
+  EXPECT_TRUE(translator.Use("de"));
+  EXPECT_EQ(translator.Translate("PLAY"), "SPIELEN");
+  EXPECT_FALSE(translator.Use("fr"));
+  EXPECT_EQ(translator.language(), "de") << "a refused switch changes nothing";
+  EXPECT_TRUE(translator.Use("en"));
+  EXPECT_EQ(translator.Translate("PLAY"), "PLAY");
+  EXPECT_EQ(translator.LoadFolder(folder.path() / "missing", log), 0);
+}
+
+TEST(TranslatorTest, FillPutsTheValuesInOrderAndLeavesExtraMarksOrValuesAlone) {
+  EXPECT_EQ(Fill("SCORE %s", {"120"}), "SCORE 120");
+  EXPECT_EQ(Fill("%s in %s!", {"7", "KIDS"}), "7 in KIDS!");
+  EXPECT_EQ(Fill("%s and %s", {"one"}), "one and %s");
+  EXPECT_EQ(Fill("no mark", {"unused"}), "no mark");
+  EXPECT_EQ(Fill("100%s", {"%s"}), "100%s") << "a value is never read as a format";
 }
 
 struct LanguageCase {
