@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean
+.PHONY: run test bench soak memcheck faults fuzz random-play pot build deps release sanitize clean
 
 run: release
 	./build/release/quibzy
@@ -51,6 +51,11 @@ fuzz: deps
 # invariants checked every frame and the count of visits to each screen printed.
 random-play: sanitize
 	QUIBZY_RANDOM_PLAY_MINUTES=120 ctest --preset sanitize -R RandomPlay --verbose
+
+# After changing a string the player sees: extract the strings again into po/quibzy.pot and
+# merge them into every catalogue (new ones wait there, untranslated).
+pot: deps
+	bash scripts/update-pot.sh
 
 build: release
 

@@ -21,8 +21,8 @@ enum class TextAlignment {
 
 // What text wider than its rect does: run over, shrink until it fits (height too), break into
 // lines at spaces and shrink only when that is not enough (each line as wide as the rect at
-// most, the lines as tall as it at most), or end in "…" where it reaches the edge. Shrinking
-// stops at `minFontSize`.
+// most, the lines as tall as it at most), or end in "…" where it reaches the edge (shrunk only
+// as far as the rect's height asks). Shrinking stops at `minFontSize`.
 enum class TextOverflow { kOverflow, kShrink, kWrap, kEllipsis };
 
 class TextLabel : public Graphic {

@@ -429,7 +429,11 @@ const SdlRenderer::FittedText& SdlRenderer::FitText(const engine::TextLabel& lab
       out.text = WrapText(text, out.pixelSize, w);
     }
   } else {
-    out.text = Ellipsised(text, pixel_size, w);
+    // As tall as the rect allows, then cut to its width.
+    while (out.pixelSize > floor_size && h > 0.0f &&
+           static_cast<float>(text_.Height(LineCount(text), out.pixelSize)) > h)
+      out.pixelSize = std::max(floor_size, out.pixelSize - 1);
+    out.text = Ellipsised(text, out.pixelSize, w);
   }
   return fits_.emplace(key, std::move(out)).first->second;
 }

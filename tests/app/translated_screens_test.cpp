@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL_ttf.h>
 
@@ -19,15 +20,18 @@
 #include <vector>
 
 #include "app/asset_library.h"
+#include "app/saving_notice.h"
 #include "game/gameplay/base_game_play.h"
 #include "game/menus/game_over_panel.h"
 #include "game/menus/setting_panel.h"
 #include "game/scene/game_scene.h"
 #include "game/shell/language.h"
 #include "game/shell/words.h"
+#include "platform/engine/folder_lock.h"
 #include "platform/engine/on_demand_renderer.h"
 #include "platform/engine/text_label.h"
 #include "platform/sdk/ads/ad_card.h"
+#include "platform/sdk/games/leaderboard_overlay.h"
 #include "platform/sdk/share/share_toast.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -94,15 +98,28 @@ class TranslatedScreensTest : public ::testing::Test {
     assets_ =
         std::make_unique<app::LoadedAssets>(app::LoadAssets(kSource / "assets", kPixelScale, log));
   }
-  static void TearDownTestSuite() { assets_.reset(); }
+  static void TearDownTestSuite() {
+    assets_.reset();
+    fs::remove_all(fs::temp_directory_path() / ("quibzy-held-" + std::to_string(getpid())));
+  }
 
   // The game in `language` on `panel`, past its entrance. Unless `every_frame`, only the frames
   // whose picture is read are drawn (see Draw).
-  void Open(PanelId panel, const std::string& language, bool every_frame = false) {
+  // With `other_copy`, another copy holds the data folder, so the run saves nothing.
+  void Open(PanelId panel, const std::string& language, bool every_frame = false,
+            bool other_copy = false) {
     h.reset();
+    holder.reset();
     context.reset();
     context = sdl::SdlContext::Start(false, nullptr);
-    h = std::make_unique<engine::testing::Harness>();
+    engine::testing::HarnessOptions options;
+    if (other_copy) {
+      options.dataFolder = fs::temp_directory_path() / ("quibzy-held-" + std::to_string(getpid()));
+      fs::create_directories(options.dataFolder);
+      holder.emplace(options.dataFolder / engine::KeyValueStore::kLockFileName);
+      ASSERT_EQ(holder->TryAcquire(), engine::FolderLock::State::kHeld);
+    }
+    h = std::make_unique<engine::testing::Harness>(options);
     auto renderer = sdl::SdlRenderer::CreateHeadless(h->engine().screen(), kPixelScale, h->log());
     sdl = renderer.get();
     if (every_frame) {
@@ -152,7 +169,8 @@ class TranslatedScreensTest : public ::testing::Test {
   }
 
   static inline std::unique_ptr<app::LoadedAssets> assets_;
-  std::optional<sdl::SdlContext> context;  // outlives the harness and its renderer
+  std::optional<sdl::SdlContext> context;    // outlives the harness and its renderer
+  std::optional<engine::FolderLock> holder;  // the other copy's hold on the data folder
   std::unique_ptr<engine::testing::Harness> h;
   sdl::SdlRenderer* sdl = nullptr;
 };
@@ -203,6 +221,34 @@ TEST_F(TranslatedScreensTest, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage)
                             5.0f, 0.5f);
     h.Step();
   };
+  const auto overlay = [](games::OverlayContent content) {
+    return [content](TranslatedScreensTest&, engine::testing::Harness& h) {
+      const SceneAssets& art = TranslatedScreensTest::assets_->scene;
+      games::LeaderboardOverlay::Open(content, nullptr,
+                                      {.card = art.Loose("leaderboard-card"),
+                                       .closeButton = art.Loose("btn-close"),
+                                       .openArrow = art.Loose("arrow-right")});
+      h.Step();
+    };
+  };
+  // The overlay's words as the games client gives them, in the language in use.
+  const auto boards = [] {
+    games::OverlayContent c{.title = engine::Translate("Leaderboards"), .footer = "Player"};
+    for (const char* title : {"Time Mode", "Survival Mode", "Kids Mode"})
+      c.lines.push_back({.text = engine::Translate(title), .value = "26400", .opensBoard = "b"});
+    return c;
+  };
+  const auto empty_board = [] {
+    return games::OverlayContent{.board = "b",
+                                 .title = engine::Translate("Survival Mode"),
+                                 .lines = {{.text = engine::Translate("No scores yet")}},
+                                 .footer = engine::Translate("Play a game to get on the board")};
+  };
+  const auto saving_off = [](TranslatedScreensTest&, engine::testing::Harness& h) {
+    EXPECT_FALSE(h.engine().store().notSaving().empty()) << "another copy holds the folder";
+    app::ShowSavingNotice(h.engine());
+    h.Step();
+  };
   const std::vector<Screen> screens = {
       {"home", PanelId::HomePanel, nothing},
       {"settings", PanelId::SettingPanel, nothing},
@@ -224,6 +270,24 @@ TEST_F(TranslatedScreensTest, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage)
       {"house card time", PanelId::GameOverPanel,
        card("Try TIME mode!", "How many ants can you squash in time?")},
       {"share note", PanelId::GameOverPanel, toast},
+      {"saving note", PanelId::HomePanel, saving_off},
+  };
+  // The overlay's content is made in the language in use, so it is made after Open.
+  const std::vector<std::pair<const char*, std::function<games::OverlayContent()>>> overlays = {
+      {"leaderboards", boards},
+      {"empty board", empty_board},
+      {"board with a best",
+       [] {
+         games::OverlayContent c{
+             .board = "b",
+             .title = engine::Translate("Kids Mode"),
+             .footer = engine::Fill(engine::Translate("Your best: %s"), {"9999999"})};
+         for (int rank = 1; rank <= 10; ++rank)
+           c.lines.push_back({.text = std::to_string(rank) + ".  A player with a long name",
+                              .value = "9999999",
+                              .marked = rank == 3});
+         return c;
+       }},
   };
   for (const std::string& language : Languages()) {
     for (const Screen& screen : screens) {
@@ -236,12 +300,19 @@ TEST_F(TranslatedScreensTest, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage)
             std::string(screen.name) != "result" && type != GameOverType::TIME)
           continue;
         GameOverPanel::currentGameOverSummary = {type, 9999999.0f};
-        Open(screen.panel, language);
+        Open(screen.panel, language, false, std::string(screen.name) == "saving note");
         if (HasFatalFailure())
           return;
         screen.show(*this, *h);
         ExpectEveryLabelFits(screen.name, language);
       }
+    }
+    for (const auto& [name, content] : overlays) {
+      Open(PanelId::HomePanel, language);
+      if (HasFatalFailure())
+        return;
+      overlay(content())(*this, *h);
+      ExpectEveryLabelFits(name, language);
     }
   }
   GameOverPanel::currentGameOverSummary = {GameOverType::TIME, 0.0f};
