@@ -16,7 +16,7 @@ inline const Color kPurpleRim = Color::FromBytes(0x5a, 0x36, 0xa8);
 inline const Color kGreyRim = Color::FromBytes(0x5d, 0x66, 0x73);
 
 // The home screen's big disc: under the play triangle.
-inline const ArtWordStyle kPlay{{460, 460}, {96, 322}, {364, 412}, 80, kGreenRim, 7};
+inline const ArtWordStyle kPlay{{460, 460}, {112, 308}, {348, 420}, 80, kGreenRim, 7};
 
 // The wide mode buttons: right of the medallion.
 inline ArtWordStyle Mode(Color rim) {
