@@ -62,12 +62,16 @@ void StartLanguage(const std::optional<std::string>& from_environment) {
 bool ChooseLanguage(std::string_view code) {
   engine::Engine& engine = engine::Engine::Current();
   const GameLanguage* language = FindGameLanguage(code);
+  const bool change = engine.translator().language() != code;
   if (language == nullptr || !engine.translator().Use(code))
     return false;
+  // Choosing the language in use still keeps it as the player's choice, over the environment.
   engine.store().SetInt(kLanguageKey, language->storeId);
   engine.store().Save();
-  RefreshWords(engine.scene());
-  Announce();
+  if (change) {
+    RefreshWords(engine.scene());
+    Announce();
+  }
   return true;
 }
 

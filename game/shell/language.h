@@ -30,8 +30,9 @@ inline constexpr const char* kLanguageKey = "Language";
 // At start: the player's stored choice when the game has that language, else the one the
 // environment asks for, else the sources' language. Logs `language` {code}.
 void StartLanguage(const std::optional<std::string>& from_environment);
-// The player's choice: used at once (every label with Words rewritten before the frame is
-// drawn), stored, logged. False when the game has no such language.
+// The player's choice: stored and used at once (every label with Words rewritten before the
+// frame is drawn, and `language` logged, when it is a change). False when the game has no
+// such language.
 bool ChooseLanguage(std::string_view code);
 // The language after (or before, `step` -1) the one in use, among those available.
 std::string NeighbourLanguage(int step);

@@ -68,6 +68,7 @@ TEST(ChooseLanguageTest, RewritesEveryLabelWithWordsShownOrNotStoresAndLogsTheCh
     EXPECT_EQ(heading.text, "Настройки") << "at once, before any frame";
     EXPECT_EQ(score.text, "ОЧКИ 120") << "a hidden label and made text too";
     EXPECT_EQ(number.text, "42") << "a label without words keeps its text";
+    EXPECT_TRUE(ChooseLanguage("ru")) << "the language in use: no change, nothing logged";
     EXPECT_FALSE(ChooseLanguage("xx"));
     EXPECT_FALSE(ChooseLanguage("ja")) << "a language the game has no words for";
     EXPECT_EQ(h.engine().translator().language(), "ru");
