@@ -2,14 +2,15 @@
 # Extracts every string the player sees into po/quibzy.pot (the template translators start
 # from), then merges it into each language's catalogue so new strings appear there untranslated.
 # Strings are marked in the sources by Translate("...") where shown and N_("...") where only
-# named; the desktop entry's Name and Comment come in too.
+# named; the translatable words of every desktop entry and AppStream metainfo file in
+# packaging/ come in too.
 #   scripts/update-pot.sh          writes po/quibzy.pot and updates po/*.po
 #   scripts/update-pot.sh --check  fails when po/quibzy.pot lacks a marked string or keeps one
 #                                  the sources no longer have
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-desktop=${QUIBZY_DESKTOP_FILE:-packaging/quibzy.desktop}
+mapfile -t packaging < <(find packaging -name '*.desktop' -o -name '*.metainfo.xml' | LC_ALL=C sort)
 mapfile -t sources < <(find app game platform -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 
 extract() {
@@ -17,7 +18,8 @@ extract() {
   local common=(--from-code=UTF-8 --package-name=Quibzy --msgid-bugs-address=maintainers@quibzy.example
                 --copyright-holder="the Quibzy team" --add-comments=TRANSLATORS: --sort-by-file)
   xgettext "${common[@]}" --language=C++ --keyword=Translate --keyword=N_ -o "$out" "${sources[@]}"
-  xgettext "${common[@]}" --language=Desktop --join-existing -o "$out" "$desktop"
+  # xgettext knows each of these by its name's ending.
+  xgettext "${common[@]}" --join-existing -o "$out" "${packaging[@]}"
   # The template's date changes on every run; the catalogues say when they were last translated.
   sed -i -e "/^\"POT-Creation-Date:/d" -e "s/charset=CHARSET/charset=UTF-8/" "$out"
 }
