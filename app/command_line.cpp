@@ -172,6 +172,9 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --panel NAME         start on that panel (TimeModePanel, HomePanel, ...) instead of the home one
   --contact-sheet FILE draw every sprite with its name into FILE (a PNG) and exit
   --help               this text
+
+The game speaks the language the environment asks for (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
+until one is chosen on the settings screen; QUIBZY_LOCALE names another folder of catalogues.
 )";
 }
 
