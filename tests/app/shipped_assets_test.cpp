@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 
 #include "app/asset_library.h"
 #include "game/scene/game_scene.h"
@@ -35,6 +39,27 @@ class ShippedAssetsTest : public ::testing::Test {
   static inline std::unique_ptr<app::LoadedAssets> assets_;
   static inline std::size_t warnings_ = 0;
 };
+
+// Words are labels the game draws in the player's language: a picture may only hold numerals,
+// and the title its letters (the game's name is the same in every language).
+TEST(ShippedArtTest, NoPictureHoldsAWord) {
+  const std::regex text("<text[^>]*>([^<]*)</text>");
+  const std::regex allowed("[0-9]*|\\{\\{num\\}\\}");
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / "art")) {
+    if (entry.path().extension() != ".svg")
+      continue;
+    ++files;
+    std::ifstream in(entry.path());
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
+      const std::string words = (*it)[1];
+      EXPECT_TRUE(std::regex_match(words, allowed) || entry.path().filename() == "title.svg")
+          << entry.path().filename() << " holds \"" << words << "\"";
+    }
+  }
+  EXPECT_GT(files, 10);
+}
 
 TEST_F(ShippedAssetsTest, LoadWithoutAWarning) {
   EXPECT_EQ(warnings_, 0u);
