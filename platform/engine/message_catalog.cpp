@@ -84,12 +84,13 @@ std::optional<MessageCatalog> MessageCatalog::Parse(std::string_view bytes, std:
       Fail(error, "an entry points outside the file");
       return std::nullopt;
     }
-    if (original->empty() || translation->empty())
-      continue;
-    // Plural forms are NUL-separated; the game has none, so the first form is the one.
+    // Plural forms are NUL-separated; the game has none, so the first form is the one. An
+    // empty one (the header's original, a string not translated yet) is left out.
     const std::string_view singular = original->substr(0, original->find('\0'));
-    catalog.entries_.emplace(std::string(singular),
-                             std::string(translation->substr(0, translation->find('\0'))));
+    const std::string_view first = translation->substr(0, translation->find('\0'));
+    if (singular.empty() || first.empty())
+      continue;
+    catalog.entries_.emplace(std::string(singular), std::string(first));
   }
   return catalog;
 }

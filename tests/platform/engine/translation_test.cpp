@@ -102,6 +102,20 @@ TEST(MessageCatalogTest, RefusesDamagedFiles) {
   }
 }
 
+// A form that starts with NUL is empty: it stands for nothing, and nothing maps to it.
+TEST(MessageCatalogTest, AnEntryWhoseFirstFormIsEmptyIsLeftOut) {
+  TempFolder folder;
+  std::string bytes = Compiled(folder, "little");
+  ASSERT_NE(bytes.find("PLAY"), std::string::npos);
+  bytes[bytes.find("PLAY")] = '\0';
+  const std::optional<MessageCatalog> catalog = MessageCatalog::Parse(bytes);
+  ASSERT_TRUE(catalog);
+  EXPECT_EQ(catalog->size(), 1u);
+  EXPECT_FALSE(catalog->Has(""));
+  EXPECT_EQ(catalog->Translate(""), "");
+  EXPECT_EQ(catalog->Translate("Tap!"), "Los!");
+}
+
 TEST(MessageCatalogTest, AnOversizedFileIsRefusedUnread) {
   TempFolder folder;
   const fs::path file = folder.path() / "huge.mo";
