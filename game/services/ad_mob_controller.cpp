@@ -142,8 +142,10 @@ void AdMobController::LoadAndShowBannerAdmob(bool isshowAdAfterSuccess) {
 }
 
 void AdMobController::ShowBannerAd() {
-  if (bannerView)
-    bannerView->Show();
+  if (!bannerView)
+    return;
+  AdvertiseAnotherMode(network().settings(), GlobalVariable::currentGameType);
+  bannerView->Show();
 }
 
 void AdMobController::HandleOnAdLoaded() {
