@@ -159,10 +159,10 @@ class FrontBuilder {
       engine::Ref<engine::Image> SettingPanel::*offImage;
     };
     const Row rows[] = {
-        {"ButtonSound", "Sound", N_("Sound"), 220, "switch-sound-on", "switch-sound-off",
+        {"ButtonSound", "Sound", N_("Sound"), 180, "switch-sound-on", "switch-sound-off",
          &SettingPanel::OnClick_SoundButton, &SettingPanel::buttonSound,
          &SettingPanel::ImageSoundOn, &SettingPanel::ImageSoundOff},
-        {"ButtonMusic", "Music", N_("Music"), 40, "switch-music-on", "switch-music-off",
+        {"ButtonMusic", "Music", N_("Music"), 10, "switch-music-on", "switch-music-off",
          &SettingPanel::OnClick_MusicButton, &SettingPanel::buttonMusic,
          &SettingPanel::ImageMusicOn, &SettingPanel::ImageMusicOff},
     };
@@ -182,7 +182,7 @@ class FrontBuilder {
     }
     LanguageRow(card, settings);
 
-    GameObject& credits = Centred(card, "ButtonCredits", {0, -360}, {140, 140});
+    GameObject& credits = Centred(card, "ButtonCredits", {0, -365}, {140, 140});
     ArtButton(credits, assets_.Loose("btn-credits"), "i", 60);
     ButtonOn(credits, [&settings] { settings.OnClick_CreditButton(); });
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
@@ -271,7 +271,7 @@ class FrontBuilder {
   // The language chooser: the language in use, by its own name, between two arrows that step
   // through the others.
   void LanguageRow(GameObject& card, SettingPanel& settings) const {
-    GameObject& row = Centred(card, "Language", {0, -140}, {820, 130});
+    GameObject& row = Centred(card, "Language", {0, -160}, {820, 130});
     engine::TextLabel& name = Label(Centred(row, "Name", {0, 0}, {500, 120}), 70, kInk);
     settings.languageName = engine::MakeRef(name);
     struct Arrow {
