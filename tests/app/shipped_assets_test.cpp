@@ -2,10 +2,10 @@
 // scene, and the scene built from them names nothing that is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "app/asset_library.h"
@@ -43,8 +43,6 @@ class ShippedAssetsTest : public ::testing::Test {
 // Words are labels the game draws in the player's language: a picture may only hold numerals,
 // and the title its letters (the game's name is the same in every language).
 TEST(ShippedArtTest, NoPictureHoldsAWord) {
-  const std::regex text("<text[^>]*>([^<]*)</text>");
-  const std::regex allowed("[0-9]*|\\{\\{num\\}\\}");
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / "art")) {
     if (entry.path().extension() != ".svg")
@@ -52,9 +50,14 @@ TEST(ShippedArtTest, NoPictureHoldsAWord) {
     ++files;
     std::ifstream in(entry.path());
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
-      const std::string words = (*it)[1];
-      EXPECT_TRUE(std::regex_match(words, allowed) || entry.path().filename() == "title.svg")
+    for (std::size_t at = svg.find("<text"); at != std::string::npos;
+         at = svg.find("<text", at + 1)) {
+      const std::size_t start = svg.find('>', at) + 1;
+      const std::string words = svg.substr(start, svg.find('<', start) - start);
+      const bool numeral =
+          words == "{{num}}" ||
+          std::all_of(words.begin(), words.end(), [](char c) { return c >= '0' && c <= '9'; });
+      EXPECT_TRUE(numeral || entry.path().filename() == "title.svg")
           << entry.path().filename() << " holds \"" << words << "\"";
     }
   }
