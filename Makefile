@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak memcheck faults fuzz random-play build deps release sanitize clean \
+.PHONY: run test bench soak memcheck faults fuzz random-play pot build deps release sanitize clean \
         deb screenshots package-check reproducible web web-serve web-test
 
 # Builds only the game itself, not the tests and benchmarks.
@@ -77,6 +77,11 @@ package-check: deps
 # The program built twice from copies of the tree in two folders: the same bytes, no build path.
 reproducible: deps
 	JOBS=$(JOBS) bash scripts/reproducible-check.sh
+
+# After changing a string the player sees: extract the strings again into po/quibzy.pot and
+# merge them into every catalogue (new ones wait there, untranslated).
+pot: deps
+	bash scripts/update-pot.sh
 
 build: release
 

@@ -41,4 +41,17 @@ std::variant<std::filesystem::path, std::string> FindAssetsFolder(
   return message;
 }
 
+std::filesystem::path FindLocaleFolder(const std::filesystem::path& program) {
+  if (const char* env = std::getenv("QUIBZY_LOCALE"); env != nullptr && *env != '\0')
+    return env;
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(program, ignored).parent_path();
+  const std::filesystem::path beside = folder / "locale";
+  if (std::filesystem::is_directory(beside, ignored))
+    return beside;
+  // QUIBZY_LOCALE_FROM_PROGRAM is relative, like the assets' path.
+  return (folder / QUIBZY_LOCALE_FROM_PROGRAM).lexically_normal();
+}
+
 }  // namespace app

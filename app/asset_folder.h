@@ -14,4 +14,10 @@ namespace app {
 std::variant<std::filesystem::path, std::string> FindAssetsFolder(
     const std::filesystem::path& program);
 
+// The folder of the compiled catalogues (<folder>/<code>/LC_MESSAGES/quibzy.mo): $QUIBZY_LOCALE
+// when set, else `locale` beside the program (a build tree), else the installed place (LOCALEDIR,
+// by a path from the program's folder). May name a folder without catalogues: then the game
+// speaks the sources' language.
+std::filesystem::path FindLocaleFolder(const std::filesystem::path& program);
+
 }  // namespace app

@@ -193,6 +193,9 @@ Quibzy: tap the ants before they reach the bottom of the screen.
                        an index (sprites.json) into DIR and exit
   --help               this text
   --version            the program's name and version
+
+The game speaks the language the environment asks for (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
+until one is chosen on the settings screen; QUIBZY_LOCALE names another folder of catalogues.
 )";
 }
 

@@ -82,7 +82,7 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
   if (options.contactSheet || options.exportArt)
     return WriteArt(assets_folder, options);
 
-  GameHost host(options, assets_folder);
+  GameHost host(options, assets_folder, FindLocaleFolder(program));
   if (const std::optional<int> failed = host.Setup(std::move(scene_options), std::move(script)))
     return *failed;
   host.Shutdown(host.Run());

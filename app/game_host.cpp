@@ -15,8 +15,10 @@
 #include "game/services/advertising_config.h"
 #include "game/services/cloud_once_services.h"
 #include "game/shell/game_settings.h"
+#include "game/shell/language.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/player_folders.h"
+#include "platform/engine/locale/language_choice.h"
 #include "platform/engine/media/image_encoder.h"
 #include "platform/engine/media/on_demand_renderer.h"
 #include "platform/sdk/share/share_sheet.h"
@@ -56,9 +58,11 @@ void SetWindowIcon(sdl::SdlWindow& window, const std::filesystem::path& file) {
 
 }  // namespace
 
-GameHost::GameHost(const Options& options, std::filesystem::path assets_folder)
+GameHost::GameHost(const Options& options, std::filesystem::path assets_folder,
+                   std::filesystem::path locale_folder)
     : options_(options),
       assets_folder_(std::move(assets_folder)),
+      locale_folder_(std::move(locale_folder)),
       windowed_(!options.headless),
       window_file_(WindowStateFile(options.dataDir, engine::ProcessEnvironment())) {}
 
@@ -125,6 +129,12 @@ std::optional<int> GameHost::Setup(GameSceneOptions scene_options,
   engine.events().Emit("start", {{"seed", static_cast<long long>(seed_)},
                                  {"screen", std::to_string(options_.screen.width) + "x" +
                                                 std::to_string(options_.screen.height)}});
+  // The language: the player's choice, else the environment's (as gettext reads it).
+  const int catalogues = engine.translator().LoadFolder(locale_folder_, engine.log());
+  engine.log().Info("languages: " + std::to_string(catalogues) + " catalogues in " +
+                    locale_folder_.string());
+  StartLanguage(
+      engine::LanguageFromEnvironment(engine::ProcessEnvironment(), AvailableLanguages()));
 
   // 4. The window (hidden until its first frame is drawn, so it never shows black), its
   // renderer and the sound device.

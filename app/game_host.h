@@ -34,7 +34,9 @@ namespace app {
 
 class GameHost {
  public:
-  GameHost(const Options& options, std::filesystem::path assets_folder);
+  // `locale_folder` holds the compiled message catalogues.
+  GameHost(const Options& options, std::filesystem::path assets_folder,
+           std::filesystem::path locale_folder);
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
   ~GameHost();
@@ -57,6 +59,7 @@ class GameHost {
 
   const Options options_;
   const std::filesystem::path assets_folder_;
+  const std::filesystem::path locale_folder_;
   const bool windowed_;
   double fixed_dt_ = 0.0;
   std::uint64_t seed_ = 0;

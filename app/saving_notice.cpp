@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
+#include "platform/engine/locale/translator.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/fade_group.h"
 #include "platform/engine/ui/image.h"
@@ -30,16 +31,18 @@ void Line(engine::GameObject& plate, const std::string& text, float y) {
   auto& label = line.AddComponent<engine::TextLabel>();
   label.text = text;
   label.fontSize = 46;
+  label.overflow = engine::TextOverflow::kShrink;
   label.color = engine::Color::FromBytes(255, 248, 230);
 }
 
 }  // namespace
 
 void ShowSavingNotice(engine::Engine& engine) {
-  const std::string& reason = engine.store().notSaving();
-  if (reason.empty())
+  const std::string& original = engine.store().notSaving();
+  if (original.empty())
     return;
-  engine.events().Emit("saving_off", {{"reason", reason}});
+  engine.events().Emit("saving_off", {{"reason", original}});
+  const std::string reason = engine::Translate(original);
 
   engine::GameObject& root = engine.scene().CreateObject("SavingNote");
   root.AddComponent<engine::Canvas>();

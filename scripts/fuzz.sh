@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
-targets=(key_value_store game_settings art_manifest score input_script)
+targets=(key_value_store game_settings art_manifest score input_script message_catalog)
 build=build/fuzz
 corpus=tests/fuzz/corpus
 max_len=8192

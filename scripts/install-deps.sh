@@ -12,6 +12,7 @@ packages=(
   libpng-dev libglib2.0-dev
   xvfb xauth xdotool xclip valgrind libgl1-mesa-dri libegl-mesa0
   x11-utils x11-apps openbox wmctrl
+  gettext
   clang libclang-rt-14-dev clang-format python3
   dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
 )

@@ -8,6 +8,7 @@
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/enum_names.h"
 #include "game/shell/global_variable.h"
+#include "game/shell/words.h"
 #include "platform/tween/tween_system.h"
 
 namespace {
@@ -124,7 +125,7 @@ AntTapSummary GaintAnts::HandleCollisionEvent(engine::Vec2 touchPos) {
 
 std::string GaintAnts::GetMessage() const {
   if (Health_() <= 0.0f)
-    return "SMASH";
+    return N_("SMASH");
   return BaseAnts::GetMessage();
 }
 

@@ -15,6 +15,7 @@
 #include "game/shell/game_events.h"
 #include "game/shell/global_variable.h"
 #include "game/shell/panel_controller.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/tween/tween_system.h"
 
@@ -72,8 +73,10 @@ void BaseGamePlay::StartTimeCountDown(int countDown) {
     }
     return;
   }
-  label->text = countDown == 0 ? "Tap!" : std::to_string(countDown);
-  GameEvent("countdown", {{"text", label->text}});
+  // The event keeps the sources' words, whatever the language on screen.
+  const std::string text = countDown == 0 ? N_("Tap!") : std::to_string(countDown);
+  label->text = Translate(text);
+  GameEvent("countdown", {{"text", text}});
   currentStateOfGame = CurrentStateOfGame::kCountDowning;
   engine::FadeGroup* group = label->gameObject().GetComponent<engine::FadeGroup>();
   if (group == nullptr)
@@ -182,7 +185,7 @@ void BaseGamePlay::DisplayMessage(const std::string& message, MessageType msgTyp
   engine::TextLabel* label = made->GetComponent<engine::TextLabel>();
   if (label == nullptr)
     return;
-  label->text = message;
+  label->text = Translate(message);
   made->transform().SetPosition({pos.x, pos.y, 0.0f});
   if (GameEventsOn()) {
     GameEvent("message", {{"text", message}, {"type", std::string(EnumName(msgType))}});
@@ -284,7 +287,7 @@ void BaseGamePlay::HighScorePartyPopUp() {
     return;
   isHighScoredAnimationShowed = true;
   PlayOneShot("highscore");
-  DisplayMessage("NEW HIGHSCORE", MessageType::HighScore, ScreenCentre());
+  DisplayMessage(N_("NEW HIGHSCORE"), MessageType::HighScore, ScreenCentre());
 }
 
 void BaseGamePlay::killAllAnt() {
@@ -453,7 +456,7 @@ engine::Routine BaseGamePlay::TakeScreenShot() {
 
 engine::Routine BaseGamePlay::ShowGameOverPanel() {
   co_await engine::WaitSeconds{0.1};
-  DisplayMessage("Game Over", MessageType::GameOver, ScreenCentre());
+  DisplayMessage(N_("Game Over"), MessageType::GameOver, ScreenCentre());
   co_await engine::WaitSeconds{4.0};
   StopMusic();
   ClosePanelWithTransition(Korvel::PanelId::GameOverPanel, [this] { killAllAnt(); });
@@ -503,7 +506,7 @@ void BaseGamePlay::EvaluateCombos() {
   if (++twoSecIndicator >= 2) {
     if (totalNoOfPointsCollectedInTwoSecByTappingSmallAnts >= 2000) {
       AddPoints(1000);
-      DisplayMessage("Combo", MessageType::Combo, ScreenCentre());
+      DisplayMessage(N_("Combo"), MessageType::Combo, ScreenCentre());
       UpdateData(1000.0f);
     }
     totalNoOfPointsCollectedInTwoSecByTappingSmallAnts = 0;
@@ -511,7 +514,7 @@ void BaseGamePlay::EvaluateCombos() {
   }
   if (totalNoOfPointsCollectedInOneSecByTappingAllAnts >= 1500) {
     AddPoints(2000);
-    DisplayMessage("Super Combo", MessageType::Combo, ScreenCentre());
+    DisplayMessage(N_("Super Combo"), MessageType::Combo, ScreenCentre());
     UpdateData(2000.0f);
   }
   totalNoOfPointsCollectedInOneSecByTappingAllAnts = 0;

@@ -19,6 +19,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/grown_up_gate.h"
 #include "game/shell/panel_controller.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/number_text.h"
@@ -59,6 +60,19 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// The mode's name on the ribbon; none for a type that is no mode.
+const char* ModeWords(GameOverType type) {
+  switch (type) {
+    case GameOverType::TIME:
+      return N_("TIME MODE");
+    case GameOverType::SURVIVAL:
+      return N_("SURVIVAL MODE");
+    case GameOverType::KIDS:
+      return N_("KIDS MODE");
+  }
+  return nullptr;
+}
+
 // Writes the capture as `path`, making the cache folder (for the owner only) when it is
 // missing. Returns the reason on failure.
 std::optional<std::string> WriteScreenShot(const engine::TextureRef& shot,
@@ -82,9 +96,11 @@ std::string GameOverPanel::ScoreText(float score) {
 }
 
 std::string GameOverPanel::ShareText() const {
-  return "I scored " + ScoreText(currentGameOverSummary.score) + " in " +
-         std::string(EnumName(currentGameOverSummary.type)) +
-         " Mode #Quibzy! Can you beat my score? " + shareLink;
+  // TRANSLATORS: the score, then the mode's name (TIME, SURVIVAL or KIDS), in this order.
+  return Fill(Translate("I scored %s in %s Mode #Quibzy! Can you beat my score? "),
+              {ScoreText(currentGameOverSummary.score),
+               Translate(EnumName(currentGameOverSummary.type))}) +
+         shareLink;
 }
 
 void GameOverPanel::OnActivated() {
@@ -98,17 +114,28 @@ void GameOverPanel::Initialize() {
   PlaySound("scoreboard");
   const GameOverSummary summary = currentGameOverSummary;
   const int best = GetBestScore(summary.type);
-  std::string score_text = "SCORE " + ScoreText(summary.score);
-  std::string best_text = Upper("BEST (" + std::to_string(best) + ")");
-  if (summary.score == static_cast<float>(best) && summary.score != 0.0f)
-    best_text = "NEW RECORD";
+  // The event keeps the sources' words; the labels show them in the language in use, and again
+  // in a new one when it changes.
+  const std::string shown_score = ScoreText(summary.score);
+  const std::string shown_best = std::to_string(best);
+  const bool record = summary.score == static_cast<float>(best) && summary.score != 0.0f;
+  const char* score_format = N_("SCORE %s");
+  const char* best_format = N_("BEST (%s)");
+  const char* record_words = N_("NEW RECORD");
+  const std::string score_text = Fill(score_format, {shown_score});
+  const std::string best_text = record ? record_words : Fill(best_format, {shown_best});
   const std::string mode_text = std::string(EnumName(summary.type)) + " MODE";
+  const char* mode_words = ModeWords(summary.type);
   if (engine::TextLabel* label = score.get())
-    label->text = score_text;
-  if (engine::TextLabel* label = bestScore.get())
-    label->text = best_text;
-  if (engine::TextLabel* label = modes.get())
-    label->text = mode_text;
+    SetWords(*label, [=] { return Fill(Translate(score_format), {shown_score}); });
+  if (engine::TextLabel* label = bestScore.get()) {
+    SetWords(*label, [=] {
+      return record ? Translate(record_words) : Fill(Translate(best_format), {shown_best});
+    });
+  }
+  if (engine::TextLabel* label = modes.get()) {
+    SetWords(*label, [=] { return mode_words != nullptr ? Translate(mode_words) : mode_text; });
+  }
   // A capture that could not be made (nothing was drawn) counts as none.
   if (gameplaySS && (gameplaySS->width() <= 0 || gameplaySS->height() <= 0))
     gameplaySS.reset();

@@ -17,6 +17,7 @@
 #include "game/shell/global_variable.h"
 #include "game/shell/grown_up_gate.h"
 #include "game/shell/panel_controller.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/sdk/share/share_sheet.h"
 #include "platform/tween/tween_system.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* kMenuMusic = "menu-bg";
 constexpr const char* kPlaying = "Playing: ";
 constexpr const char* kShareSubject = "Quibzy";
-constexpr const char* kShareText = "I am playing Quibzy! #Quibzy! Can you beat my score? ";
+constexpr const char* kShareText = N_("I am playing Quibzy! #Quibzy! Can you beat my score? ");
 
 // Unreserved characters stay, everything else becomes %XX, so an identifier can never end
 // the query or start another one.
@@ -330,7 +331,7 @@ engine::Routine HomePanel::ModesPanelCalled() {
 }
 
 void HomePanel::Share() {
-  share::Share(kShareSubject, kShareText + links.shareLink);
+  share::Share(kShareSubject, Translate(kShareText) + links.shareLink);
 }
 
 void HomePanel::AnimateOnBackOption() {

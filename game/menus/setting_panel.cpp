@@ -5,7 +5,9 @@
 #include "game/menus/credit_pop_up.h"
 #include "game/presentation/audio_manager.h"
 #include "game/services/back_key.h"
+#include "game/shell/language.h"
 #include "game/shell/panel_controller.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 
 namespace {
@@ -42,6 +44,17 @@ void SettingPanel::SetProperties() {
   Show(ImageMusicOff, !music);
   Show(ImageSoundOn, sound);
   Show(ImageSoundOff, !sound);
+  if (engine::TextLabel* label = languageName.get()) {
+    const GameLanguage* language =
+        FindGameLanguage(engine::Engine::Current().translator().language());
+    label->text = language != nullptr ? language->name : "";
+  }
+}
+
+void SettingPanel::OnClick_Language(int step) {
+  ChooseLanguage(NeighbourLanguage(step));
+  SetProperties();
+  PlayButtonSound();
 }
 
 // The click sound comes after the switch, so switching sound off is silent and on is heard.

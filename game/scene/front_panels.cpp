@@ -13,9 +13,11 @@
 #include "game/menus/setting_panel.h"
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_animation.h"
+#include "game/scene/art_words.h"
 #include "game/scene/layout.h"
 #include "game/scene/player_panels.h"
 #include "game/scene/settings_rows.h"
+#include "game/shell/words.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/fade_group.h"
 #include "platform/engine/ui/image.h"
@@ -28,6 +30,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 using layout::ArtButton;
+using layout::ArtWord;
 using layout::Backdrop;
 using layout::ButtonOn;
 using layout::Centred;
@@ -37,6 +40,7 @@ using layout::Label;
 using layout::Picture;
 using layout::Place;
 using layout::Stretched;
+using layout::WordLabel;
 
 // The home panel's lower rows: the first holds share, leaderboard and settings, or in the
 // same places back and the two social pages; the store button sits below.
@@ -61,7 +65,8 @@ class FrontBuilder {
 
     // Its listener belongs to the panel, which arms it after every fade-in.
     GameObject& play = Centred(panel, "ButtonModes", {0, -80}, {460, 460});
-    ArtButton(play, assets_.Loose("btn-modes"), "PLAY", 90);
+    Picture(play, assets_.Loose("btn-modes"));
+    ArtWord(play, N_("PLAY"), art_words::kPlay);
     home.ButtonModes = engine::MakeRef(play.AddComponent<engine::Button>());
 
     struct Entry {
@@ -76,49 +81,49 @@ class FrontBuilder {
     const Entry entries[] = {
         {"ButtonOption",
          "btn-share",
-         "Share",
+         N_("Share"),
          {-kColumn, kRowY},
          &HomePanel::OnClick_OptionButton,
          &HomePanel::ButtonOption,
          false},
         {"ButtonLeaderBoard",
          "btn-leaderboard",
-         "Best",
+         N_("Best"),
          {0, kRowY},
          &HomePanel::OnButtonClick_LeaderBoard,
          &HomePanel::ButtonLeaderBoard,
          false},
         {"ButtonSettings",
          "btn-settings",
-         "Set",
+         N_("Set"),
          {kColumn, kRowY},
          &HomePanel::OnButtonClick_Setting,
          &HomePanel::ButtonSettings,
          false},
         {"ButtonBack",
          "btn-back",
-         "Back",
+         N_("Back"),
          {-kColumn, kRowY},
          &HomePanel::OnButtonClick_Back,
          &HomePanel::ButtonBack,
          true},
         {"ButtonFacebook",
          "btn-social-1",
-         "Page",
+         N_("Page"),
          {0, kRowY},
          &HomePanel::OnButtonClick_FacceBook,
          &HomePanel::ButtonFacebook,
          true},
         {"ButtonTwitter",
          "btn-social-2",
-         "Page",
+         N_("Page"),
          {kColumn, kRowY},
          &HomePanel::OnButtonClick_Twitter,
          &HomePanel::ButtonTwitter,
          true},
         {"ButtonMail",
          "btn-store",
-         "Store",
+         N_("Store"),
          {0, kStoreY},
          &HomePanel::OnButtonClick_Mail,
          &HomePanel::ButtonMail,
@@ -142,10 +147,11 @@ class FrontBuilder {
     Backdrop(panel, assets_.Loose("menu-background"));
     GameObject& card = Centred(panel, "Card", {0, 0}, {900, 1400});
     Picture(card, assets_.Loose("settings-card"));
-    Label(Centred(card, "Heading", {0, 580}, {800, 150}), 100, kInk).text = "Settings";
+    WordLabel(Centred(card, "Heading", {0, 580}, {800, 150}), 100, kInk, N_("Settings"));
 
     struct Row {
       const char* name;
+      const char* labelName;
       const char* word;
       float y;
       const char* on;
@@ -156,36 +162,38 @@ class FrontBuilder {
       engine::Ref<engine::Image> SettingPanel::*offImage;
     };
     const Row rows[] = {
-        {"ButtonSound", "Sound", 340, "switch-sound-on", "switch-sound-off",
+        {"ButtonSound", "Sound", N_("Sound"), 360, "switch-sound-on", "switch-sound-off",
          &SettingPanel::OnClick_SoundButton, &SettingPanel::buttonSound,
          &SettingPanel::ImageSoundOn, &SettingPanel::ImageSoundOff},
-        {"ButtonMusic", "Music", 40, "switch-music-on", "switch-music-off",
+        {"ButtonMusic", "Music", N_("Music"), 60, "switch-music-on", "switch-music-off",
          &SettingPanel::OnClick_MusicButton, &SettingPanel::buttonMusic,
          &SettingPanel::ImageMusicOn, &SettingPanel::ImageMusicOff},
     };
     for (const Row& r : rows) {
-      Label(Centred(card, r.word, {-200, r.y}, {360, 140}), 70, kInk,
-            engine::TextAlignment::kMiddleLeft)
-          .text = r.word;
+      WordLabel(Centred(card, r.labelName, {-200, r.y}, {360, 140}), 70, kInk, r.word,
+                engine::TextAlignment::kMiddleLeft);
       // The button's own picture is a clear hit area; the two states sit on top of it.
       GameObject& button = Centred(card, r.name, {220, r.y}, {260, 140});
       engine::Image& hit = button.AddComponent<engine::Image>();
       hit.color = Color::FromBytes(255, 255, 255, 0);
       settings.*r.button =
           engine::MakeRef(ButtonOn(button, [&settings, h = r.handler] { (settings.*h)(); }));
-      settings.*r.onImage = engine::MakeRef(State(button, "On", r.on, "ON"));
-      settings.*r.offImage = engine::MakeRef(State(button, "Off", r.off, "OFF"));
+      settings.*r.onImage =
+          engine::MakeRef(State(button, "On", r.on, N_("ON"), art_words::SwitchOn()));
+      settings.*r.offImage =
+          engine::MakeRef(State(button, "Off", r.off, N_("OFF"), art_words::SwitchOff()));
     }
+    LanguageRow(card, settings);
 
-    BuildVolumeSteps(card, "SoundVolume", 200, VolumeSteps::Channel::kSound, assets_);
-    BuildVolumeSteps(card, "MusicVolume", -100, VolumeSteps::Channel::kMusic, assets_);
-    BuildCalmMotionRow(card, -270, assets_);
+    BuildVolumeSteps(card, "SoundVolume", 220, VolumeSteps::Channel::kSound, assets_);
+    BuildVolumeSteps(card, "MusicVolume", -80, VolumeSteps::Channel::kMusic, assets_);
+    BuildCalmMotionRow(card, -230, assets_);
 
-    GameObject& credits = Centred(card, "ButtonCredits", {0, -500}, {140, 140});
+    GameObject& credits = Centred(card, "ButtonCredits", {0, -530}, {140, 140});
     ArtButton(credits, assets_.Loose("btn-credits"), "i", 60);
     ButtonOn(credits, [&settings] { settings.OnClick_CreditButton(); });
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
-    ArtButton(back, assets_.Loose("btn-back"), "Back", 50);
+    ArtButton(back, assets_.Loose("btn-back"), N_("Back"), 50);
     settings.buttonBack =
         engine::MakeRef(ButtonOn(back, [&settings] { settings.OnCLick_ButtonBack(); }));
     // Keys land on the first setting; Escape is the way back.
@@ -204,9 +212,11 @@ class FrontBuilder {
     GameObject& card = Centred(panel, "ImageCreditPopUP", {0, 0}, {900, 1200});
     Picture(card, assets_.Loose("credits-card"));
     popup.ImageCreditPopUP = card.ref();
-    Label(Centred(card, "Heading", {0, 460}, {800, 150}), 100, kInk).text = "Credits";
-    Label(Centred(card, "Text", {0, -20}, {760, 760}), 54, kInk).text =
-        "Quibzy\n\nGame, pictures and sounds\nby the Quibzy team\n\nThank you for playing!";
+    WordLabel(Centred(card, "Heading", {0, 460}, {800, 150}), 100, kInk, N_("Credits"));
+    WordLabel(Centred(card, "Text", {0, -20}, {760, 760}), 54, kInk,
+              N_("Quibzy\n\nGame, pictures and sounds\nby the Quibzy team\n\nThank you for "
+                 "playing!"))
+        .overflow = engine::TextOverflow::kWrap;
     GameObject& cross =
         Place(card, "ButtonCross", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-70, -70}, {140, 140});
     ArtButton(cross, assets_.Loose("btn-close"), "X", 60);
@@ -258,14 +268,36 @@ class FrontBuilder {
     return Korvel::SpriteAnimation(name, speed * 0.25f, true, list);
   }
 
-  engine::Image& State(GameObject& button, const char* name, const char* sprite,
-                       const char* word) const {
+  engine::Image& State(GameObject& button, const char* name, const char* sprite, const char* word,
+                       const layout::ArtWordStyle& style) const {
     GameObject& state = Stretched(button, name);
     engine::Image& image = Picture(state, assets_.Loose(sprite), false);
     image.raycastTarget = false;
-    if (!assets_.Loose(sprite))
-      Label(Stretched(state, "Text"), 50, kCream).text = word;
+    ArtWord(state, word, style);
     return image;
+  }
+
+  // The language chooser: the language in use, by its own name, between two arrows that step
+  // through the others.
+  void LanguageRow(GameObject& card, SettingPanel& settings) const {
+    GameObject& row = Centred(card, "Language", {0, -370}, {820, 130});
+    engine::TextLabel& name = Label(Centred(row, "Name", {0, 0}, {500, 120}), 70, kInk);
+    settings.languageName = engine::MakeRef(name);
+    struct Arrow {
+      const char* name;
+      const char* sprite;
+      const char* word;
+      float x;
+      int step;
+    };
+    for (const Arrow& a : {Arrow{"ButtonLanguagePrevious", "arrow-left", "<", -340, -1},
+                           Arrow{"ButtonLanguageNext", "arrow-right", ">", 340, 1}}) {
+      GameObject& button = Centred(row, a.name, {a.x, 0}, {120, 120});
+      Picture(button, assets_.Loose(a.sprite), false);
+      if (!assets_.Loose(a.sprite))
+        WordLabel(Stretched(button, "Text"), 70, kInk, a.word);
+      ButtonOn(button, [&settings, step = a.step] { settings.OnClick_Language(step); });
+    }
   }
 
   const SceneAssets& assets_;

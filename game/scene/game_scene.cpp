@@ -18,6 +18,7 @@
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/simple_sprite_animator.h"
 #include "game/presentation/sprite_manager.h"
+#include "game/scene/art_words.h"
 #include "game/scene/front_panels.h"
 #include "game/scene/layout.h"
 #include "game/scene/menu_panels.h"
@@ -29,6 +30,7 @@
 #include "game/shell/initialize_online_services.h"
 #include "game/shell/panel_controller.h"
 #include "game/shell/up_part.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
@@ -276,21 +278,22 @@ class SceneBuilder {
     pause.AddComponent<engine::Image>().color = Color::FromBytes(20, 30, 20, 150);
     pause.AddComponent<engine::Button>().focusable = false;
     Picture(Centred(pause, "Card", {0, 0}, {800, 900}), assets_.Loose("pause-card"));
-    Label(Centred(pause, "Title", {0, 300}, {700, 150}), 100, kInk).text = "Paused";
+    layout::WordLabel(Centred(pause, "Title", {0, 300}, {700, 150}), 100, kInk, N_("Paused"));
     struct Entry {
       const char* name;
       const char* sprite;
       const char* word;
+      Color rim;
       float x;
     };
-    const Entry entries[] = {{"ButtonResume", "btn-resume", "Go", -260},
-                             {"ButtonReload", "btn-reload", "Again", 0},
-                             {"ButtonMainMenu", "btn-main-menu", "Menu", 260}};
+    const Entry entries[] = {
+        {"ButtonResume", "btn-resume", N_("PLAY"), art_words::kGreenRim, -260},
+        {"ButtonReload", "btn-reload", N_("RESTART"), art_words::kOrangeRim, 0},
+        {"ButtonMainMenu", "btn-main-menu", N_("MENU"), art_words::kBlueRim, 260}};
     for (const Entry& e : entries) {
       GameObject& button = Centred(pause, e.name, {e.x, -80}, {220, 220});
       Picture(button, assets_.Loose(e.sprite));
-      if (!assets_.Loose(e.sprite))
-        Label(Stretched(button, "Text"), 60, kInk).text = e.word;
+      layout::ArtWord(button, e.word, art_words::Round(e.rim));
       const std::string_view which = e.name;
       ButtonOn(button, [&mode, which] {
         if (which == "ButtonResume")

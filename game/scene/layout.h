@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "game/shell/words.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -13,6 +14,7 @@ namespace layout {
 
 inline const engine::Color kInk = engine::Color::FromBytes(74, 38, 18);
 inline const engine::Color kCream = engine::Color::FromBytes(255, 248, 230);
+inline const engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);
 inline const engine::Color kCountdownFill = engine::Color::FromBytes(200, 30, 40);
 inline const engine::Color kCountdownRing = engine::Color::FromBytes(255, 255, 255);
 
@@ -57,6 +59,40 @@ inline engine::TextLabel& Label(
   label.fontSize = size;
   label.color = color;
   label.alignment = align;
+  // Words of every language must stay inside their rect.
+  label.overflow = engine::TextOverflow::kShrink;
+  return label;
+}
+
+// A label that shows `word` (in the sources' language) in the language in use.
+inline engine::TextLabel& WordLabel(
+    engine::GameObject& object, int size, engine::Color color, const char* word,
+    engine::TextAlignment align = engine::TextAlignment::kMiddleCenter) {
+  return SetWords(Label(object, size, color, align), word);
+}
+
+// Where a button's word sits on its word-free art, in the art's own units (as its SVG's
+// viewBox: x right, y down), and how the art would have drawn it: white letters in a ring of
+// the art's rim colour.
+struct ArtWordStyle {
+  engine::Vec2 art;       // the viewBox's size
+  engine::Vec2 from, to;  // the corners of the word's box
+  int size;               // font size, in the art's units
+  engine::Color ring;
+  float ringWidth;  // in the art's units
+};
+
+// The word over a button's art, scaled with the button's rect (`scale`: canvas units per art
+// unit).
+inline engine::TextLabel& ArtWord(engine::GameObject& button, const char* word,
+                                  const ArtWordStyle& style, float scale = 1.0f) {
+  const engine::Vec2 min{style.from.x / style.art.x, 1.0f - style.to.y / style.art.y};
+  const engine::Vec2 max{style.to.x / style.art.x, 1.0f - style.from.y / style.art.y};
+  engine::TextLabel& label =
+      WordLabel(Place(button, "Word", min, max, {0.5f, 0.5f}, {0, 0}, {0, 0}),
+                static_cast<int>(static_cast<float>(style.size) * scale), kWhite, word);
+  label.outlineColor = style.ring;
+  label.outlineWidth = style.ringWidth * scale;
   return label;
 }
 
@@ -73,7 +109,7 @@ inline void ArtButton(engine::GameObject& button, const engine::SpriteRef& art, 
                       int font) {
   Picture(button, art);
   if (!art)
-    Label(Stretched(button, "Text"), font, kInk).text = word;
+    WordLabel(Stretched(button, "Text"), font, kInk, word);
 }
 
 template <class Handler>

@@ -9,8 +9,10 @@
 #include "game/menus/modes_panel.h"
 #include "game/menus/select_elements.h"
 #include "game/menus/selection_page.h"
+#include "game/scene/art_words.h"
 #include "game/scene/layout.h"
 #include "game/shell/enum_names.h"
+#include "game/shell/words.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text_label.h"
@@ -41,23 +43,28 @@ class MenuBuilder {
     GameObject& panel = Stretched(canvas, "ModesPanel");
     auto& modes = panel.AddComponent<ModesPanel>();
     Backdrop(panel, assets_.Loose("menu-background"));
-    Label(Centred(panel, "Heading", {0, 620}, {900, 160}), 100, kInk).text = "Choose a game";
+    layout::WordLabel(Centred(panel, "Heading", {0, 620}, {900, 160}), 100, kInk,
+                      N_("Choose a game"));
     struct Entry {
       const char* name;
       const char* sprite;
       const char* word;
+      Color rim;
       float y;
       void (ModesPanel::*handler)();
     };
     const Entry entries[] = {
-        {"ButtonTimeMode", "btn-mode-time", "TIME", 300, &ModesPanel::OnClick_TimeMode},
-        {"ButtonSurvivalMode", "btn-mode-survival", "SURVIVAL", 0,
+        {"ButtonTimeMode", "btn-mode-time", N_("TIME"), art_words::kBlueRim, 300,
+         &ModesPanel::OnClick_TimeMode},
+        {"ButtonSurvivalMode", "btn-mode-survival", N_("SURVIVAL"), art_words::kOrangeRim, 0,
          &ModesPanel::OnClick_SurvivalMode},
-        {"ButtonKidMode", "btn-mode-kids", "KIDS", -300, &ModesPanel::OnClick_KidMode},
+        {"ButtonKidMode", "btn-mode-kids", N_("KIDS"), art_words::kPurpleRim, -300,
+         &ModesPanel::OnClick_KidMode},
     };
     for (const Entry& e : entries) {
       GameObject& button = Centred(panel, e.name, {0, e.y}, {760, 260});
-      ArtButton(button, assets_.Loose(e.sprite), e.word, 80);
+      Picture(button, assets_.Loose(e.sprite));
+      layout::ArtWord(button, e.word, art_words::Mode(e.rim));
       ButtonOn(button, [&modes, handler = e.handler] { (modes.*handler)(); });
     }
     NoArrivalFocus(ButtonOn(BackButton(panel), [&modes] { modes.OnCLick_ButtonBack(); }));
@@ -69,11 +76,12 @@ class MenuBuilder {
     auto& page = panel.AddComponent<SelectionPage>();
     Backdrop(panel, assets_.Loose("menu-background"));
     // Each row holds both modes' lists and picks one on every activation, from the game type.
-    Row(panel, "RowBackground", ELementType::bg, 500, "Background");
-    Row(panel, "RowFood", ELementType::food, 60, "Food");
-    Row(panel, "RowMusic", ELementType::music, -380, "Music");
+    Row(panel, "RowBackground", ELementType::bg, 500, N_("Background"));
+    Row(panel, "RowFood", ELementType::food, 60, N_("Food"));
+    Row(panel, "RowMusic", ELementType::music, -380, N_("Music"));
     GameObject& start = Centred(panel, "ButtonStart", {0, -700}, {500, 200});
-    ArtButton(start, assets_.Loose("btn-start"), "START", 80);
+    Picture(start, assets_.Loose("btn-start"));
+    layout::ArtWord(start, N_("START"), art_words::Pill(500));
     ButtonOn(start, [&page] { page.OnClick_ButtonStart(); });
     NoArrivalFocus(ButtonOn(BackButton(panel), [&page] { page.OnCLick_ButtonBack(); }));
     return panel;
@@ -93,7 +101,7 @@ class MenuBuilder {
 
   GameObject& BackButton(GameObject& panel) const {
     GameObject& back = Place(panel, "ButtonBack", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {180, 180});
-    ArtButton(back, assets_.Loose("btn-back"), "Back", 50);
+    ArtButton(back, assets_.Loose("btn-back"), N_("Back"), 50);
     return back;
   }
 
@@ -113,7 +121,8 @@ class MenuBuilder {
     const std::string element(EnumName(type));
     if (!assets_.Loose("select-row-" + element)) {
       backdrop.color = kSoftBlock;
-      Label(Place(row, "Name", {0, 1}, {0, 1}, {0, 1}, {30, -10}, {300, 70}), 50, kInk).text = word;
+      layout::WordLabel(Place(row, "Name", {0, 1}, {0, 1}, {0, 1}, {30, -10}, {300, 70}), 50, kInk,
+                        word);
     }
 
     auto& picture =

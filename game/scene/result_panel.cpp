@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "game/menus/game_over_panel.h"
+#include "game/scene/art_words.h"
 #include "game/scene/layout.h"
+#include "game/shell/words.h"
 #include "platform/engine/media/raw_image.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -20,11 +22,13 @@ using layout::Label;
 using layout::Picture;
 using layout::Stretched;
 
-// A button of its art at `width` x `height` at most, keeping the art's own shape, or of a word
-// when the art is missing.
+// A button of its art at `width` x `height` at most, keeping the art's own shape. Its word is
+// drawn over the art where `style` says (scaled with the button), or alone when the art is
+// missing.
 template <class Handler>
 engine::Button& ArtButton(GameObject& button, const SceneAssets& assets, const char* sprite,
-                          const char* word, int font, engine::Vec2 box, Handler handler) {
+                          const char* word, int font, engine::Vec2 box, Handler handler,
+                          const layout::ArtWordStyle* style = nullptr) {
   const engine::SpriteRef art = assets.Loose(sprite);
   engine::Vec2 size = box;
   if (art && art->nativeSize.x > 0 && art->nativeSize.y > 0) {
@@ -33,8 +37,11 @@ engine::Button& ArtButton(GameObject& button, const SceneAssets& assets, const c
   }
   button.transform().SetSizeDelta(size);
   Picture(button, art, false);
-  if (!art)
-    Label(Stretched(button, "Text"), font, kInk).text = word;
+  if (style != nullptr) {
+    layout::ArtWord(button, word, *style, size.x / style->art.x);
+  } else if (!art) {
+    layout::WordLabel(Stretched(button, "Text"), font, kInk, word);
+  }
   return ButtonOn(button, handler);
 }
 
@@ -75,18 +82,22 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   result.GamePlayTexture = engine::MakeRef(picture.AddComponent<engine::RawImage>());
 
   GameObject& again = Centred(frame, "ButtonPlayAgain", {-110, -420}, {0, 0});
-  ArtButton(again, assets, "btn-play-again", "AGAIN", 64, {400, 171},
-            [&result] { result.OnClick_PlayAgainButton(); });
+  const layout::ArtWordStyle again_word = art_words::Pill(466.7f);
+  ArtButton(
+      again, assets, "btn-play-again", N_("AGAIN"), 64, {400, 171},
+      [&result] { result.OnClick_PlayAgainButton(); }, &again_word);
   GameObject& menu = Centred(frame, "ButtonMainMenu", {230, -420}, {0, 0});
-  ArtButton(menu, assets, "btn-main-menu", "MENU", 64, {180, 180},
-            [&result] { result.OnClick_MainMenuButton(); });
+  const layout::ArtWordStyle menu_word = art_words::Round(art_words::kBlueRim);
+  ArtButton(
+      menu, assets, "btn-main-menu", N_("MENU"), 64, {180, 180},
+      [&result] { result.OnClick_MainMenuButton(); }, &menu_word);
   GameObject& share = Centred(frame, "ButtonShare", {-110, -600}, {0, 0});
   result.ButtonShare =
-      engine::MakeRef(ArtButton(share, assets, "btn-share", "SHARE", 44, {140, 140},
+      engine::MakeRef(ArtButton(share, assets, "btn-share", N_("SHARE"), 44, {140, 140},
                                 [&result] { result.OnClick_ShareButton(); }));
   GameObject& board = Centred(frame, "ButtonLeaderBoard", {110, -600}, {0, 0});
   result.ButtonLeaderBoard =
-      engine::MakeRef(ArtButton(board, assets, "btn-leaderboard", "SCORES", 44, {140, 140},
+      engine::MakeRef(ArtButton(board, assets, "btn-leaderboard", N_("SCORES"), 44, {140, 140},
                                 [&result] { result.OnClick_ShowLeaderBoard(); }));
   return panel;
 }

@@ -6,6 +6,7 @@
 
 #include "game/presentation/sprite_manager.h"
 #include "game/shell/global_variable.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 
@@ -13,22 +14,24 @@ engine::Ref<AdMobController> AdMobController::instance;
 
 namespace {
 
-// The house card suggests the mode after the one just played, so it never offers the same.
+// The house card suggests the mode after the one just played, so it never offers the same; its
+// words are in the language in use when it shows.
 void AdvertiseAnotherMode(ads::NetworkSettings& settings, Korvel::GamePlayType played) {
   switch (played) {
     case Korvel::GamePlayType::Time:
-      settings.cardText = "Try SURVIVAL mode!";
-      settings.cardTagline = "Save the cake from the hungry ants!";
-      return;
+      settings.cardText = Translate("Try SURVIVAL mode!");
+      settings.cardTagline = Translate("Save the cake from the hungry ants!");
+      break;
     case Korvel::GamePlayType::Survival:
-      settings.cardText = "Try KIDS mode!";
-      settings.cardTagline = "Friendly ants for little fingers!";
-      return;
+      settings.cardText = Translate("Try KIDS mode!");
+      settings.cardTagline = Translate("Friendly ants for little fingers!");
+      break;
     case Korvel::GamePlayType::Kid:
-      settings.cardText = "Try TIME mode!";
-      settings.cardTagline = "How many ants can you squash in time?";
-      return;
+      settings.cardText = Translate("Try TIME mode!");
+      settings.cardTagline = Translate("How many ants can you squash in time?");
+      break;
   }
+  settings.cardButtonText = Translate("OK!");
 }
 
 engine::Log& AdLog() {
@@ -139,8 +142,10 @@ void AdMobController::LoadAndShowBannerAdmob(bool isshowAdAfterSuccess) {
 }
 
 void AdMobController::ShowBannerAd() {
-  if (bannerView)
-    bannerView->Show();
+  if (!bannerView)
+    return;
+  AdvertiseAnotherMode(network().settings(), GlobalVariable::currentGameType);
+  bannerView->Show();
 }
 
 void AdMobController::HandleOnAdLoaded() {

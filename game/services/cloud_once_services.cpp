@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/presentation/sprite_manager.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 
 namespace {
@@ -46,9 +47,10 @@ games::GamesClientOptions CloudOnceServices::ClientOptions(
   games::GamesClientOptions options;
   if (!data_folder.empty())
     options.databaseFile = data_folder / kDatabaseFileName;
-  options.leaderboards = {{TimeLeaderBoard, "Time Mode"},
-                          {SruvivalLeaderBoard, "Survival Mode"},
-                          {KidLeaderBoard, "Kids Mode"}};
+  // The titles are translated where the overlay shows them.
+  options.leaderboards = {{TimeLeaderBoard, N_("Time Mode")},
+                          {SruvivalLeaderBoard, N_("Survival Mode")},
+                          {KidLeaderBoard, N_("Kids Mode")}};
   return options;
 }
 

@@ -154,6 +154,7 @@ void SdlRenderer::Render(const engine::Scene& scene) {
   gathering_.output = output_;
   batch_first_vertex_ = 0;
   batch_first_index_ = 0;
+  drawn_texts_.clear();
   for (std::size_t i = 0; i < scene.rootCount(); ++i)
     DrawNode(*scene.root(i), 1.0f);
   FlushBatch();
@@ -444,23 +445,37 @@ void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
   const float to_units = static_cast<float>(label.fontSize) / pixel_size;
   const engine::Vec2 size = t.size();
   const float ring = std::max(0.0f, label.outlineWidth);
-  const auto [text, fitted_size] =
+  const FittedText& fitted =
       FitText(label, size.x - 2 * ring, size.y - 2 * ring, to_units, pixel_size);
-  const auto rendered = text_.Render(text, fitted_size);
+  const int a = static_cast<int>(label.alignment);
+  const int column = a % 3, row = a / 3;  // upper, middle, lower
+  const auto rendered = text_.Render(fitted.text, fitted.pixelSize,
+                                     column == 0   ? TextRenderer::LineAlign::kLeft
+                                     : column == 1 ? TextRenderer::LineAlign::kCentre
+                                                   : TextRenderer::LineAlign::kRight);
   if (!rendered)
     return;
   const float w = rendered->width * to_units;
   const float h = rendered->height * to_units;
   const engine::Vec2 pivot = t.pivot();
   const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
-  const int a = static_cast<int>(label.alignment);
-  const int column = a % 3, row = a / 3;  // upper, middle, lower
   const float x0 = column == 0   ? left + ring
                    : column == 1 ? left + (size.x - w) / 2
                                  : left + size.x - w - ring;
   const float y0 = row == 0   ? bottom + size.y - h - ring
                    : row == 1 ? bottom + (size.y - h) / 2
                               : bottom + ring;
+  drawn_texts_.push_back({.label = &label,
+                          .text = fitted.text,
+                          .fontSize = static_cast<float>(fitted.pixelSize) * to_units,
+                          .left = x0 - ring,
+                          .bottom = y0 - ring,
+                          .right = x0 + w + ring,
+                          .top = y0 + h + ring,
+                          .rectLeft = left,
+                          .rectBottom = bottom,
+                          .rectRight = left + size.x,
+                          .rectTop = bottom + size.y});
   if (ring > 0.0f) {
     // The ring is the letters drawn again around a circle, under the letters themselves.
     const int steps = std::max(16, static_cast<int>(ring * 1.5f));
@@ -478,29 +493,105 @@ void SdlRenderer::DrawLabel(const engine::TextLabel& label, float alpha) {
            Tint(label.color, alpha));
 }
 
-std::pair<std::string, int> SdlRenderer::FitText(const engine::TextLabel& label, float width,
-                                                 float height, float to_units, int pixel_size) {
-  const std::string& text = label.text;
-  if (label.overflow == engine::TextOverflow::kOverflow || width <= 0.0f)
-    return {text, pixel_size};
-  const auto fits = [&](const std::string& candidate, int size) {
-    return static_cast<float>(text_.Measure(candidate, size)) * to_units <= width;
-  };
-  if (label.overflow == engine::TextOverflow::kShrink) {
-    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    // A line of text is about 1.25 of its pixel size tall in the game's fonts.
-    if (height > 0.0f)
-      pixel_size =
-          std::min(pixel_size, std::max(1, static_cast<int>(height / to_units / (1.25f * lines))));
-    while (pixel_size > 1 && !fits(text, pixel_size)) {
-      const float ratio = width / (static_cast<float>(text_.Measure(text, pixel_size)) * to_units);
-      pixel_size = std::max(
-          1, std::min(pixel_size - 1, static_cast<int>(static_cast<float>(pixel_size) * ratio)));
+namespace {
+
+int LineCount(const std::string& text) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+std::string SdlRenderer::WrapText(const std::string& text, int pixel_size, float width) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line;
+    std::size_t word_start = start;
+    while (word_start < end) {
+      std::size_t space = text.find(' ', word_start);
+      if (space == std::string::npos || space > end)
+        space = end;
+      const std::string word = text.substr(word_start, space - word_start);
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (!line.empty() && static_cast<float>(text_.Measure(joined, pixel_size)) > width) {
+        out += line + "\n";
+        line = word;
+      } else {
+        line = joined;
+      }
+      word_start = space + 1;
     }
-    return {text, pixel_size};
+    out += line;
+    if (end < text.size())
+      out += "\n";
+    start = end + 1;
   }
-  if (fits(text, pixel_size))
-    return {text, pixel_size};
+  return out;
+}
+
+const SdlRenderer::FittedText& SdlRenderer::FitText(const engine::TextLabel& label, float width,
+                                                    float height, float to_units, int pixel_size) {
+  const std::string& text = label.text;
+  if (label.overflow == engine::TextOverflow::kOverflow || width <= 0.0f) {
+    unfitted_ = {text, pixel_size};
+    return unfitted_;
+  }
+  // Widths and heights in pixels of the target from here on.
+  const float w = width / to_units;
+  const float h = height / to_units;
+  const int floor_size = std::min(
+      pixel_size, std::max(1, static_cast<int>(std::lround(label.minFontSize / to_units))));
+  const FitKey key{
+      text,       label.overflow, static_cast<int>(std::floor(w)), static_cast<int>(std::floor(h)),
+      pixel_size, floor_size};
+  if (auto it = fits_.find(key); it != fits_.end())
+    return it->second;
+  if (fits_.size() > kMaxFits)
+    fits_.clear();
+
+  const auto fits = [&](const std::string& candidate, int size) {
+    return static_cast<float>(text_.Measure(candidate, size)) <= w &&
+           (h <= 0.0f || static_cast<float>(text_.Height(LineCount(candidate), size)) <= h);
+  };
+  // The next size to try: at once as small as the measured overshoot says, and at least one
+  // smaller, but never under the floor.
+  const auto smaller = [&](const std::string& candidate, int size) {
+    float ratio = w / std::max(1.0f, static_cast<float>(text_.Measure(candidate, size)));
+    if (h > 0.0f) {
+      ratio = std::min(
+          ratio, h / std::max(1.0f, static_cast<float>(text_.Height(LineCount(candidate), size))));
+    }
+    return std::max(floor_size,
+                    std::min(size - 1, static_cast<int>(static_cast<float>(size) * ratio)));
+  };
+  FittedText out{text, pixel_size};
+  if (label.overflow == engine::TextOverflow::kShrink) {
+    while (out.pixelSize > floor_size && !fits(text, out.pixelSize))
+      out.pixelSize = smaller(text, out.pixelSize);
+  } else if (label.overflow == engine::TextOverflow::kWrap) {
+    out.text = WrapText(text, out.pixelSize, w);
+    while (out.pixelSize > floor_size && !fits(out.text, out.pixelSize)) {
+      out.pixelSize =
+          std::max(floor_size, std::min(smaller(out.text, out.pixelSize), out.pixelSize - 1));
+      out.text = WrapText(text, out.pixelSize, w);
+    }
+  } else {
+    // As tall as the rect allows, then cut to its width.
+    while (out.pixelSize > floor_size && h > 0.0f &&
+           static_cast<float>(text_.Height(LineCount(text), out.pixelSize)) > h)
+      out.pixelSize = std::max(floor_size, out.pixelSize - 1);
+    out.text = Ellipsised(text, out.pixelSize, w);
+  }
+  return fits_.emplace(key, std::move(out)).first->second;
+}
+
+std::string SdlRenderer::Ellipsised(const std::string& text, int pixel_size, float width) {
+  const auto fits = [&](const std::string& candidate) {
+    return static_cast<float>(text_.Measure(candidate, pixel_size)) <= width;
+  };
+  if (fits(text))
+    return text;
   // The longest start of the text, cut between characters, that fits with the ellipsis.
   std::vector<std::size_t> cuts;
   for (std::size_t i = 1; i < text.size(); ++i) {
@@ -511,18 +602,18 @@ std::pair<std::string, int> SdlRenderer::FitText(const engine::TextLabel& label,
   std::size_t lo = 0, hi = cuts.size();  // cuts[0, lo) fit
   while (lo < hi) {
     const std::size_t mid = (lo + hi + 1) / 2;
-    if (fits(text.substr(0, cuts[mid - 1]) + kEllipsis, pixel_size)) {
+    if (fits(text.substr(0, cuts[mid - 1]) + kEllipsis)) {
       lo = mid;
     } else {
       hi = mid - 1;
     }
   }
   if (lo == 0)
-    return {kEllipsis, pixel_size};
+    return kEllipsis;
   std::string cut = text.substr(0, cuts[lo - 1]);
   while (!cut.empty() && cut.back() == ' ')
     cut.pop_back();
-  return {cut + kEllipsis, pixel_size};
+  return cut + kEllipsis;
 }
 
 engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) {

@@ -14,12 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/core/math.h"
 #include "platform/engine/media/renderer.h"
 #include "platform/engine/media/texture.h"
+#include "platform/engine/ui/text_label.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_text.h"
 
@@ -29,7 +31,6 @@ class Image;
 class Log;
 class RawImage;
 class Screen;
-class TextLabel;
 }  // namespace engine
 
 namespace sdl {
@@ -60,6 +61,18 @@ class SdlRenderer : public engine::Renderer {
   long long framesDrawn() const { return drawn_; }
   long long framesSkipped() const { return skipped_; }
 
+  // What the last frame drew of one label, in the label's own canvas units (y up): its text
+  // after the overflow rule, the size it was drawn at, the box of the letters with their ring,
+  // and the label's rect.
+  struct DrawnText {
+    const engine::TextLabel* label;
+    std::string text;
+    float fontSize;
+    float left, bottom, right, top;
+    float rectLeft, rectBottom, rectRight, rectTop;
+  };
+  const std::vector<DrawnText>& drawnTexts() const { return drawn_texts_; }
+
  private:
   struct CachedTexture {
     std::weak_ptr<const engine::Texture> source;
@@ -78,10 +91,20 @@ class SdlRenderer : public engine::Renderer {
   void DrawImage(const engine::Image& image, float alpha);
   void DrawRawImage(const engine::RawImage& image, float alpha);
   void DrawLabel(const engine::TextLabel& label, float alpha);
+  struct FittedText {
+    std::string text;
+    int pixelSize;
+  };
   // The label's text and pixel size after its overflow rule, for a rect of `width` x `height`
-  // canvas units (`to_units` canvas units per pixel).
-  std::pair<std::string, int> FitText(const engine::TextLabel& label, float width, float height,
-                                      float to_units, int pixel_size);
+  // canvas units (`to_units` canvas units per pixel). Results are remembered: a label that
+  // stays the same is measured once.
+  const FittedText& FitText(const engine::TextLabel& label, float width, float height,
+                            float to_units, int pixel_size);
+  // The text broken at spaces into lines of at most `width` pixels (a longer word keeps a
+  // line of its own).
+  std::string WrapText(const std::string& text, int pixel_size, float width);
+  // The longest start of the text that fits `width` pixels with "…" after it.
+  std::string Ellipsised(const std::string& text, int pixel_size, float width);
   // A quad of the node's local rect [x0,x1] x [y0,y1] with texture coordinates. `cached` is
   // the texture's entry when it is one of ours (labels' textures are the text renderer's).
   void DrawQuad(const engine::GameObject& node, float x0, float y0, float x1, float y1,
@@ -135,6 +158,11 @@ class SdlRenderer : public engine::Renderer {
   bool kept_unsupported_ = false;
   std::size_t batch_first_vertex_ = 0;
   std::size_t batch_first_index_ = 0;
+  using FitKey = std::tuple<std::string, engine::TextOverflow, int, int, int, int>;
+  static constexpr std::size_t kMaxFits = 4096;
+  std::map<FitKey, FittedText> fits_;
+  FittedText unfitted_;
+  std::vector<DrawnText> drawn_texts_;
   SDL_Texture* batch_texture_ = nullptr;
   bool batch_opaque_ = false;
   bool changed_ = true;   // a texture was made, remade or resampled since the last drawing

@@ -44,12 +44,12 @@ TTF_Font* TextRenderer::FontAt(int pixel_size) {
   return fonts_.emplace(pixel_size, std::move(font)).first->second.get();
 }
 
-std::optional<TextRenderer::Rendered> TextRenderer::Render(const std::string& text,
-                                                           int pixel_size) {
+std::optional<TextRenderer::Rendered> TextRenderer::Render(const std::string& text, int pixel_size,
+                                                           LineAlign align) {
   if (text.empty() || !font_path_)
     return std::nullopt;
   pixel_size = std::clamp(pixel_size, 1, kMaxPixelSize);
-  const auto key = std::make_pair(text, pixel_size);
+  const auto key = std::make_tuple(text, pixel_size, align);
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.last_used = frame_;
     return Rendered{it->second.texture.get(), it->second.width, it->second.height};
@@ -58,6 +58,9 @@ std::optional<TextRenderer::Rendered> TextRenderer::Render(const std::string& te
   if (font == nullptr)
     return std::nullopt;
   const SDL_Color white{255, 255, 255, 255};
+  TTF_SetFontWrappedAlign(font, align == LineAlign::kLeft     ? TTF_WRAPPED_ALIGN_LEFT
+                                : align == LineAlign::kCentre ? TTF_WRAPPED_ALIGN_CENTER
+                                                              : TTF_WRAPPED_ALIGN_RIGHT);
   SurfaceHandle surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0));
   if (!surface)
     return std::nullopt;
@@ -87,6 +90,22 @@ int TextRenderer::Measure(const std::string& text, int pixel_size) {
     start = end + 1;
   }
   return widest;
+}
+
+int TextRenderer::Height(int lines, int pixel_size) {
+  if (lines <= 0 || !font_path_)
+    return 0;
+  TTF_Font* font = FontAt(std::clamp(pixel_size, 1, kMaxPixelSize));
+  if (font == nullptr)
+    return 0;
+  return (lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+}
+
+bool TextRenderer::HasGlyph(char32_t code_point) {
+  if (!font_path_)
+    return false;
+  TTF_Font* font = FontAt(32);
+  return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(code_point)) != 0;
 }
 
 void TextRenderer::EndFrame() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/sdl/sdl_handles.h"
@@ -38,10 +39,18 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   bool available() const { return font_path_.has_value(); }
+  // How the lines of a text of several lines line up with each other.
+  enum class LineAlign { kLeft, kCentre, kRight };
+
   // The text at `pixel_size`, or none for empty text or when no font exists.
-  std::optional<Rendered> Render(const std::string& text, int pixel_size);
+  std::optional<Rendered> Render(const std::string& text, int pixel_size,
+                                 LineAlign align = LineAlign::kCentre);
   // The width in pixels of the text's widest line at `pixel_size`; 0 without a font.
   int Measure(const std::string& text, int pixel_size);
+  // The height in pixels of `lines` lines at `pixel_size`, as Render makes them.
+  int Height(int lines, int pixel_size);
+  // Whether the font has a picture for the character `code_point`.
+  bool HasGlyph(char32_t code_point);
   // Frees strings not drawn for a while; call once a frame.
   void EndFrame();
 
@@ -58,7 +67,7 @@ class TextRenderer {
   engine::Log& log_;
   std::optional<std::filesystem::path> font_path_;
   std::map<int, FontHandle> fonts_;
-  std::map<std::pair<std::string, int>, Entry> cache_;
+  std::map<std::tuple<std::string, int, LineAlign>, Entry> cache_;
   long long frame_ = 0;
   bool warned_ = false;
 };

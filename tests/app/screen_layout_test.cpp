@@ -26,11 +26,11 @@
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/testing/harness.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
-const std::filesystem::path kAssets =
-    std::filesystem::path(__FILE__).parent_path() / "../../assets";
+const std::filesystem::path kAssets = testsupport::ShippedAssets();
 
 // Pixels per canvas unit of the pictures these checks read.
 constexpr float kPixelScale = 0.25f;

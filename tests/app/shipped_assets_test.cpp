@@ -2,7 +2,11 @@
 // scene, and the scene built from them names nothing that is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/asset_library.h"
 #include "game/scene/game_scene.h"
@@ -36,6 +40,30 @@ class ShippedAssetsTest : public ::testing::Test {
   static inline std::unique_ptr<app::LoadedAssets> assets_;
   static inline std::size_t warnings_ = 0;
 };
+
+// Words are labels the game draws in the player's language: a picture may only hold numerals,
+// and the title its letters (the game's name is the same in every language).
+TEST(ShippedArtTest, NoPictureHoldsAWord) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / "art")) {
+    if (entry.path().extension() != ".svg")
+      continue;
+    ++files;
+    std::ifstream in(entry.path());
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = svg.find("<text"); at != std::string::npos;
+         at = svg.find("<text", at + 1)) {
+      const std::size_t start = svg.find('>', at) + 1;
+      const std::string words = svg.substr(start, svg.find('<', start) - start);
+      const bool numeral =
+          words == "{{num}}" ||
+          std::all_of(words.begin(), words.end(), [](char c) { return c >= '0' && c <= '9'; });
+      EXPECT_TRUE(numeral || entry.path().filename() == "title.svg")
+          << entry.path().filename() << " holds \"" << words << "\"";
+    }
+  }
+  EXPECT_GT(files, 10);
+}
 
 TEST_F(ShippedAssetsTest, LoadWithoutAWarning) {
   EXPECT_EQ(warnings_, 0u);

@@ -17,6 +17,11 @@ inline std::filesystem::path ShippedAssets() {
   return SourceTree() / "assets";
 }
 
+// The build tree the tests were built in (QUIBZY_BUILD_DIR), where the compiled catalogues are.
+inline std::filesystem::path BuiltCatalogues() {
+  return std::filesystem::path(QUIBZY_BUILD_DIR) / "locale";
+}
+
 // Fails the calling test with a message when `path` is missing; use it as
 // ASSERT_TRUE(Found(path)) before reading a fixture.
 inline ::testing::AssertionResult Found(const std::filesystem::path& path) {

@@ -18,6 +18,7 @@
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/io/key_value_store.h"
+#include "platform/engine/locale/translator.h"
 #include "platform/engine/media/audio_output.h"
 #include "platform/engine/media/image_encoder.h"
 #include "platform/engine/media/renderer.h"
@@ -65,6 +66,7 @@ class Engine {
   MainThreadQueue& mainThread() { return main_thread_; }
   EventLog& events() { return events_; }
   KeyboardFocus& focus() { return focus_; }
+  Translator& translator() { return translator_; }
   Scene& scene() { return *scene_; }
   Renderer& renderer() { return *renderer_; }
   AudioOutput& audio() { return *audio_; }
@@ -102,6 +104,7 @@ class Engine {
   KeyValueStore store_;
   MainThreadQueue main_thread_;
   EventLog events_;
+  Translator translator_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<ImageEncoder> image_encoder_ = std::make_unique<NullImageEncoder>();

@@ -10,6 +10,7 @@
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/io/atomic_file.h"
+#include "platform/engine/locale/translator.h"
 
 namespace engine {
 
@@ -254,7 +255,7 @@ void KeyValueStore::LockFolder() {
                      FolderOf(path_).string() +
                      "'; this one plays on but saves nothing while the other runs");
       }
-      SetBlock(Block::kOtherCopy, "Another Quibzy is open, so this one saves nothing.");
+      SetBlock(Block::kOtherCopy, N_("Another Quibzy is open, so this one saves nothing."));
       return;
     case FolderLock::State::kUnavailable:
       // A folder that refuses the lock file (read-only, missing) refuses the save too, which
@@ -338,7 +339,7 @@ bool KeyValueStore::Save() {
 
 void KeyValueStore::Load() {
   if (path_.empty()) {
-    SetBlock(Block::kNoFile, "There is no folder to save in, so nothing is saved.");
+    SetBlock(Block::kNoFile, N_("There is no folder to save in, so nothing is saved."));
     return;
   }
   RemoveLeftoverTemporaries(path_);
@@ -349,7 +350,7 @@ void KeyValueStore::Load() {
     case FileState::Kind::kUnreadable:
       log_.Warning("store: " + file.error +
                    "; playing with defaults and saving nothing, so the file stays as it is");
-      SetBlock(Block::kUnreadable, "The saved scores cannot be read, so nothing is saved.");
+      SetBlock(Block::kUnreadable, N_("The saved scores cannot be read, so nothing is saved."));
       return;
     case FileState::Kind::kRead:
       break;
@@ -362,7 +363,7 @@ void KeyValueStore::Load() {
     dirty_ = true;
   } else {
     message += "; playing on but saving nothing, so the file stays as it is";
-    SetBlock(Block::kUnreadable, "The saved scores are damaged, so nothing is saved.");
+    SetBlock(Block::kUnreadable, N_("The saved scores are damaged, so nothing is saved."));
   }
   log_.Warning(message);
 }

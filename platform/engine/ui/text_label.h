@@ -19,9 +19,11 @@ enum class TextAlignment {
   kLowerRight,
 };
 
-// What a line wider than its rect does: run over, shrink until it fits (height too), or end
-// in "…" where it reaches the edge.
-enum class TextOverflow { kOverflow, kShrink, kEllipsis };
+// What text wider than its rect does: run over, shrink until it fits (height too), break into
+// lines at spaces and shrink only when that is not enough (each line as wide as the rect at
+// most, the lines as tall as it at most), or end in "…" where it reaches the edge (shrunk only
+// as far as the rect's height asks). Shrinking stops at `minFontSize`.
+enum class TextOverflow { kOverflow, kShrink, kWrap, kEllipsis };
 
 class TextLabel : public Graphic {
  public:
@@ -32,6 +34,9 @@ class TextLabel : public Graphic {
   int fontSize = 40;
   TextAlignment alignment = TextAlignment::kMiddleCenter;
   TextOverflow overflow = TextOverflow::kOverflow;
+  // The smallest size shrinking may reach: below it a child cannot read the word.
+  int minFontSize = kReadableFontSize;
+  static constexpr int kReadableFontSize = 30;
   // A ring of this colour and width (canvas units) around the letters; 0 draws none.
   Color outlineColor{0, 0, 0, 1};
   float outlineWidth = 0.0f;

@@ -146,7 +146,7 @@ void GamesClient::Complete(std::function<void(bool)> callback, bool ok) {
 OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
   if (!family_.empty())
     return FamilyBoardContent(board);
-  OverlayContent content{.board = board.id, .title = board.title};
+  OverlayContent content{.board = board.id, .title = engine::Translate(board.title)};
   const std::optional<long long> best = store_.Best(board.id, player_.userName());
   bool best_marked = false;
   int rank = 0;
@@ -160,14 +160,15 @@ OverlayContent GamesClient::BoardContent(const Leaderboard& board) const {
                              .marked = is_best});
   }
   if (content.lines.empty())
-    content.lines.push_back({.text = "No scores yet"});
-  content.footer = best ? "Your best: " + std::to_string(*best) : "Play a game to get on the board";
+    content.lines.push_back({.text = engine::Translate("No scores yet")});
+  content.footer = best ? engine::Fill(engine::Translate("Your best: %s"), {std::to_string(*best)})
+                        : engine::Translate("Play a game to get on the board");
   return content;
 }
 
 // Each member's best on the board, highest first; members without a score last, in order.
 OverlayContent GamesClient::FamilyBoardContent(const Leaderboard& board) const {
-  OverlayContent content{.board = board.id, .title = board.title};
+  OverlayContent content{.board = board.id, .title = engine::Translate(board.title)};
   std::vector<std::pair<const FamilyMember*, std::optional<long long>>> bests;
   for (const FamilyMember& member : family_)
     bests.emplace_back(&member, store_.Best(board.id, member.rowName));
@@ -180,14 +181,14 @@ OverlayContent GamesClient::FamilyBoardContent(const Leaderboard& board) const {
                              .marked = member->current,
                              .picture = member->picture});
   }
-  content.footer = "Only on this computer";
+  content.footer = engine::Translate("Only on this computer");
   return content;
 }
 
 // Who leads each board: the member with the highest best (the first one on a tie), shown by
 // their picture beside the board's name and their score.
 OverlayContent GamesClient::FamilyAllBoardsContent() const {
-  OverlayContent content{.title = "Family scores"};
+  OverlayContent content{.title = engine::Translate("Family scores")};
   for (const Leaderboard& board : options_.leaderboards) {
     const FamilyMember* leader = nullptr;
     long long top = 0;
@@ -203,17 +204,17 @@ OverlayContent GamesClient::FamilyAllBoardsContent() const {
                              .opensBoard = board.id,
                              .picture = leader != nullptr ? leader->picture : engine::SpriteRef{}});
   }
-  content.footer = "Tap a mode to see everyone";
+  content.footer = engine::Translate("Tap a mode to see everyone");
   return content;
 }
 
 OverlayContent GamesClient::AllBoardsContent() const {
   if (!family_.empty())
     return FamilyAllBoardsContent();
-  OverlayContent content{.title = "Leaderboards"};
+  OverlayContent content{.title = engine::Translate("Leaderboards")};
   for (const Leaderboard& board : options_.leaderboards) {
     const std::optional<long long> best = store_.Best(board.id, player_.userName());
-    content.lines.push_back({.text = board.title,
+    content.lines.push_back({.text = engine::Translate(board.title),
                              .value = best ? std::to_string(*best) : std::string("-"),
                              .opensBoard = board.id});
   }

@@ -11,6 +11,7 @@
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/service_report.h"
 #include "platform/engine/io/atomic_file.h"
+#include "platform/engine/locale/translator.h"
 #include "platform/sdk/share/share_toast.h"
 
 namespace share {
@@ -129,11 +130,12 @@ ShareOutcome ShareSheet::Share(std::string_view subject, std::string_view text,
   // own name (Pictures/Quibzy/..., or Bilder/Quibzy/...), the whole path being in the log.
   std::string message;
   if (outcome.textCopied)
-    message = "Copied! Paste it to your friends.";
+    message = engine::Translate("Copied! Paste it to your friends.");
   if (outcome.savedPicture) {
     const std::filesystem::path shown =
         folder_->parent_path().filename() / folder_->filename() / outcome.savedPicture->filename();
-    message += std::string(message.empty() ? "" : "\n") + "Picture saved in\n" + shown.string();
+    message += std::string(message.empty() ? "" : "\n") + engine::Translate("Picture saved in") +
+               "\n" + shown.string();
   }
   if (!message.empty())
     ShowToast(message);

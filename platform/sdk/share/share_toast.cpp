@@ -41,6 +41,7 @@ engine::Ref<engine::GameObject> ShareToast::Show(const std::string& message, flo
   auto& label = text.AddComponent<engine::TextLabel>();
   label.text = message;
   label.fontSize = 36;
+  label.overflow = engine::TextOverflow::kShrink;
   label.color = engine::Color::FromBytes(255, 248, 230);
 
   auto& toast = root.AddComponent<ShareToast>();

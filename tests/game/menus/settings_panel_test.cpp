@@ -129,7 +129,8 @@ TEST_F(SettingsPanelTest, KeysReachEverySettingInReadingOrderStartingBelowTheWay
                        "ButtonBack", "ButtonSound", "SoundVolume/Step0", "SoundVolume/Step1",
                        "SoundVolume/Step2", "SoundVolume/Step3", "SoundVolume/Step4", "ButtonMusic",
                        "MusicVolume/Step0", "MusicVolume/Step1", "MusicVolume/Step2",
-                       "MusicVolume/Step3", "MusicVolume/Step4", "ButtonCalm", "ButtonCredits"}));
+                       "MusicVolume/Step3", "MusicVolume/Step4", "ButtonCalm",
+                       "ButtonLanguagePrevious", "ButtonLanguageNext", "ButtonCredits"}));
   // Enter shows the focus on the sound switch; down goes to the loudest step just below it.
   for (engine::Key key : {engine::Key::kEnter, engine::Key::kDown, engine::Key::kLeft,
                           engine::Key::kLeft, engine::Key::kSpace}) {

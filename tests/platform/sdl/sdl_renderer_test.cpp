@@ -183,6 +183,7 @@ TEST_F(SdlRendererTest, ALabelTooWideShrinksOrEndsInAnEllipsisInsideItsRect) {
   EXPECT_LT(over.left, 40);
   EXPECT_GT(over.right, 160);
   label.overflow = engine::TextOverflow::kShrink;
+  label.minFontSize = 1;  // this rect needs smaller letters than a child could read
   const Ink shrunk = ink();
   EXPECT_GE(shrunk.left, 40);
   EXPECT_LE(shrunk.right, 160);
@@ -192,6 +193,40 @@ TEST_F(SdlRendererTest, ALabelTooWideShrinksOrEndsInAnEllipsisInsideItsRect) {
   EXPECT_GE(cut.left, 40);
   EXPECT_LE(cut.right, 160);
   EXPECT_GT(cut.top - cut.bottom, shrunk.top - shrunk.bottom) << "the letters keep their size";
+}
+
+// Words that do not fit one line break at spaces and keep their size while the lines fit the
+// rect; shrinking never goes under the readable floor, even when that overflows.
+TEST_F(SdlRendererTest, WrappedWordsBreakAtSpacesAndShrinkingStopsAtTheFloor) {
+  engine::GameObject& o = canvas->AddChild("label");
+  o.transform().SetSizeDelta({180, 150});
+  auto& label = o.AddComponent<engine::TextLabel>();
+  label.text = "HOP HOP HOP";
+  label.fontSize = 40;
+  label.minFontSize = 20;
+  const auto last = [&] {
+    h.Step();
+    EXPECT_EQ(sdl->drawnTexts().size(), 1u);
+    return sdl->drawnTexts().back();
+  };
+  label.overflow = engine::TextOverflow::kWrap;
+  const auto wrapped = last();
+  EXPECT_NE(wrapped.text.find('\n'), std::string::npos) << wrapped.text;
+  EXPECT_FLOAT_EQ(wrapped.fontSize, 40.0f);
+  EXPECT_GE(wrapped.left, wrapped.rectLeft - 0.5f);
+  EXPECT_LE(wrapped.right, wrapped.rectRight + 0.5f);
+  EXPECT_GE(wrapped.bottom, wrapped.rectBottom - 0.5f);
+  EXPECT_LE(wrapped.top, wrapped.rectTop + 0.5f);
+
+  label.text = "HIPPOPOTAMUSES";
+  label.overflow = engine::TextOverflow::kShrink;
+  const auto floored = last();
+  EXPECT_FLOAT_EQ(floored.fontSize, 20.0f) << "no smaller than the floor";
+  EXPECT_GT(floored.right - floored.left, 180.0f) << "so this one runs over";
+  label.minFontSize = 1;
+  const auto shrunk = last();
+  EXPECT_LT(shrunk.fontSize, 20.0f);
+  EXPECT_LE(shrunk.right - shrunk.left, 180.5f);
 }
 
 // An outline is a ring of its own colour around the letters, under them.
