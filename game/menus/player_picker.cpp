@@ -1,4 +1,4 @@
-// Adding a player by a picture and removing one behind the gate.
+// Adding a player by a picture, and naming and removing one behind the gate.
 #include "game/menus/player_picker.h"
 
 #include <algorithm>
@@ -12,6 +12,8 @@ namespace {
 // The player-visible words of the picker, in one place.
 constexpr const char* kPickHeading = "Pick your animal";
 constexpr const char* kFullHeading = "Six players already";
+constexpr const char* kGiveName = "Give %s a name";
+constexpr const char* kRename = "Rename %s";
 constexpr const char* kRemove = "Remove ";
 constexpr const char* kEmpty = "Clear the scores of ";
 constexpr const char* kRemoveQuestion = "Remove %s and all of their scores?";
@@ -54,6 +56,8 @@ void PlayerPicker::Open() {
   if (engine::TextLabel* label = heading.get())
     label->text = players->full() ? kFullHeading : kPickHeading;
   const Player& current = players->current();
+  if (engine::TextLabel* label = nameLabel.get())
+    label->text = Fill(current.name.empty() ? kGiveName : kRename, players->NameOf(current));
   if (engine::TextLabel* label = removeLabel.get())
     label->text = (current.id == Players::kFirst ? kEmpty : kRemove) + players->NameOf(current);
   if (engine::GameObject* object = confirm.get())
@@ -74,6 +78,20 @@ void PlayerPicker::PickAnimal(int picture) {
       Changed();
   }
   Close();
+}
+
+bool PlayerPicker::naming() const {
+  const NameEntry* entry = nameEntry.get();
+  return entry != nullptr && entry->open();
+}
+
+void PlayerPicker::AskName() {
+  PlayButtonSound();
+  GrownUpGate::Ask("name_player", [this] {
+    const Players* players = Players::Instance();
+    if (NameEntry* entry = nameEntry.get(); entry != nullptr && players != nullptr)
+      entry->Open(players->current().id);
+  });
 }
 
 void PlayerPicker::AskRemove() {
@@ -110,6 +128,7 @@ void PlayerPicker::Changed() {
 }
 
 void PlayerPicker::OnFrame() {
-  if (open() && !GrownUpGate::IsOpen() && engine::Engine::Current().input().backKeyDown())
+  if (open() && !GrownUpGate::IsOpen() && !naming() &&
+      engine::Engine::Current().input().backKeyDown())
     Close();
 }
