@@ -50,13 +50,10 @@ void NameEntry::Show() {
     label->text = typed_ + kCaret;
 }
 
-// The name is cleaned as it is typed, so what the box shows is what is kept; a character past
-// the longest name is refused.
+// The name is cleaned as it is typed, so what the box shows is what is kept (and nothing
+// past the longest name is taken).
 void NameEntry::Type(std::string_view text) {
-  std::string longer = games::CleanTypedPlayerName(typed_ + std::string(text));
-  if (!longer.starts_with(typed_))
-    return;
-  typed_ = std::move(longer);
+  typed_ = games::CleanTypedPlayerName(typed_ + std::string(text));
   Show();
 }
 
