@@ -10,9 +10,9 @@
 // belong to nobody).
 //
 // A player's own name is kept in a key, "player.<id>.name.<name>" (player one's too), whose
-// value counts the namings: the store's values are numbers, and an older game takes any other
-// value for damage and drops it, while it keeps every key. Of two names a second copy saved,
-// the later naming wins.
+// value counts the namings (of two names in the file, the higher count wins): the store's values
+// are numbers, and an older game takes any other value for damage and drops it, while it keeps
+// every key.
 #pragma once
 
 #include <array>

@@ -16,8 +16,8 @@ constexpr const char* kGiveName = "Give %s a name";
 constexpr const char* kRename = "Rename %s";
 constexpr const char* kRemove = "Remove ";
 constexpr const char* kEmpty = "Clear the scores of ";
-constexpr const char* kRemoveQuestion = "Remove %s and all of their scores?";
-constexpr const char* kEmptyQuestion = "Clear all the scores of %s?";
+constexpr const char* kRemoveQuestion = "Remove this player\nand all of their scores?";
+constexpr const char* kEmptyQuestion = "Clear all the scores\nof this player?";
 
 std::string Fill(const char* pattern, const std::string& name) {
   std::string text = pattern;
@@ -101,10 +101,10 @@ void PlayerPicker::AskRemove() {
     if (players == nullptr)
       return;
     const Player& current = players->current();
-    if (engine::TextLabel* label = confirmText.get()) {
-      label->text = Fill(current.id == Players::kFirst ? kEmptyQuestion : kRemoveQuestion,
-                         players->NameOf(current));
-    }
+    if (engine::TextLabel* label = confirmName.get())
+      label->text = players->NameOf(current);
+    if (engine::TextLabel* label = confirmText.get())
+      label->text = current.id == Players::kFirst ? kEmptyQuestion : kRemoveQuestion;
     if (engine::GameObject* object = confirm.get())
       object->SetActive(true);
   });

@@ -25,6 +25,7 @@ class PlayerPicker : public engine::Component {
   engine::Ref<engine::Button> removeButton;
   engine::Ref<engine::TextLabel> removeLabel;
   engine::Ref<engine::GameObject> confirm;  // the question before a removal
+  engine::Ref<engine::TextLabel> confirmName;
   engine::Ref<engine::TextLabel> confirmText;
   // Runs after every change of the players, so the home row shows it.
   std::function<void()> onChanged;

@@ -166,7 +166,11 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   Shade(confirm, [&picker] { picker.AnswerRemove(false); });
   GameObject& box = Centred(confirm, "Card", {0, 0}, {840, 640});
   Picture(box, assets.Loose("settings-card"), false);
-  engine::TextLabel& question = Label(Centred(box, "Question", {0, 60}, {720, 300}), 60, kInk);
+  // The player's name heads the card, on its own line, so a long one leaves the question legible.
+  engine::TextLabel& whom = Label(Centred(box, "Name", {0, 235}, {640, 120}), 72, kInk);
+  whom.overflow = engine::TextOverflow::kEllipsis;
+  picker.confirmName = engine::MakeRef(whom);
+  engine::TextLabel& question = Label(Centred(box, "Question", {0, 30}, {720, 200}), 60, kInk);
   question.overflow = engine::TextOverflow::kShrink;
   picker.confirmText = engine::MakeRef(question);
   engine::TextLabel* yes = nullptr;
