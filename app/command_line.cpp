@@ -179,8 +179,10 @@ Quibzy: tap the ants before they reach the bottom of the screen.
   --script FILE        play the input events of FILE: one "TIME VERB ARGS" a line, TIME in
                        game seconds; verbs: press X Y [POINTER], release X Y [POINTER], tap X Y,
                        click NAME, key KEY, screenshot FILE, answer-gate (types the open
-                       grown-up gate's answer), quit; '#' comments; KEY is back (Escape), tab,
-                       shift+tab, up, down, left, right, enter, space, a, s, d or f11
+                       grown-up gate's answer), type TEXT (types into the open name box: the
+                       rest of the line, \n Enter, \b Backspace, \s a space, \\ a backslash,
+                       \xHH a byte), quit; '#' comments; KEY is back (Escape), tab, shift+tab,
+                       up, down, left, right, enter, space, a, s, d or f11
   --record FILE        write every input event, in the script form, for replaying with --script
   --events FILE        write what happens (panels, ants, taps, scores, sounds...) as JSON Lines
   --autoplay[=SKILL]   let the computer play, like a child would; SKILL from 0 to 1 (default 0.7)

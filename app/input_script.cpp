@@ -49,6 +49,98 @@ std::optional<T> Number(const std::string& text) {
   }
 }
 
+// The text after the time and the verb, its end's spaces trimmed.
+std::string_view RestAfterVerb(std::string_view line) {
+  constexpr std::string_view kSpace = " \t\r\v\f";
+  std::size_t at = line.find_first_not_of(kSpace);
+  for (int word = 0; word < 2 && at != std::string_view::npos; ++word) {
+    at = line.find_first_of(kSpace, at);
+    if (at != std::string_view::npos)
+      at = line.find_first_not_of(kSpace, at);
+  }
+  if (at == std::string_view::npos)
+    return {};
+  const std::string_view rest = line.substr(at);
+  return rest.substr(0, rest.find_last_not_of(kSpace) + 1);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// The text of a type line with its escapes resolved; nullopt, with the reason, for a bad escape.
+std::optional<std::string> Unescape(std::string_view text, std::string& error) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    ++i;
+    switch (next) {
+      case 'n':
+        out += ScriptEvent::kEnter;
+        break;
+      case 'b':
+        out += ScriptEvent::kBackspace;
+        break;
+      case 's':
+        out += ' ';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case 'x': {
+        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0) {
+          error = "type: \\x takes two hex digits";
+          return std::nullopt;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default:
+        error = "type: unknown escape; use \\n, \\b, \\s, \\\\ or \\xHH";
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// Typed text as a type line writes it, so that it reads back the same.
+std::string Escape(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (text[i] == ScriptEvent::kEnter) {
+      out += "\\n";
+    } else if (text[i] == ScriptEvent::kBackspace) {
+      out += "\\b";
+    } else if (text[i] == '\\') {
+      out += "\\\\";
+    } else if (text[i] == ' ' && (i == 0 || i + 1 == text.size())) {
+      out += "\\s";
+    } else if (byte < 0x20 || byte == 0x7f || text[i] == '#') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::variant<std::vector<ScriptEvent>, ScriptError> ParseScript(std::string_view text) {
@@ -122,6 +214,15 @@ std::variant<std::vector<ScriptEvent>, ScriptError> ParseScript(std::string_view
               "f11");
         }
       }
+    } else if (verb == "type") {
+      e.verb = ScriptEvent::Verb::kType;
+      std::string error;
+      std::optional<std::string> text = Unescape(RestAfterVerb(line), error);
+      if (!text)
+        return fail(error);
+      e.argument = std::move(*text);
+      if (e.argument.empty())
+        return fail("type takes the text to type");
     } else if (verb == "answer-gate") {
       if (w.size() != 2)
         return fail("answer-gate takes nothing");
@@ -172,6 +273,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
       return std::string(time) + " screenshot " + e.argument;
     case ScriptEvent::Verb::kAnswerGate:
       return std::string(time) + " answer-gate";
+    case ScriptEvent::Verb::kType:
+      return std::string(time) + " type " + Escape(e.argument);
     case ScriptEvent::Verb::kQuit:
       return std::string(time) + " quit";
   }

@@ -37,6 +37,9 @@ void ScriptPlayer::Feed(engine::Engine& engine, double frame_time,
       case ScriptEvent::Verb::kAnswerGate:
         AnswerGate(engine, e);
         break;
+      case ScriptEvent::Verb::kType:
+        Type(engine, e);
+        break;
       case ScriptEvent::Verb::kQuit:
         quit = true;
         break;
@@ -77,6 +80,28 @@ void ScriptPlayer::AnswerGate(engine::Engine& engine, const ScriptEvent& e) {
     gate->PressDigit(digit - '0');
 }
 
+// The keyboard's typing: runs of text, and Backspace and Enter where the script has them.
+void ScriptPlayer::Type(engine::Engine& engine, const ScriptEvent& e) {
+  engine::Input& input = engine.input();
+  if (!input.textEntry()) {
+    engine.log().Error("script line " + std::to_string(e.line) + ": nothing takes typing now");
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= e.argument.size(); ++i) {
+    const bool end = i == e.argument.size();
+    const char c = end ? '\0' : e.argument[i];
+    if (!end && c != ScriptEvent::kBackspace && c != ScriptEvent::kEnter)
+      continue;
+    input.QueueText(std::string_view(e.argument).substr(start, i - start));
+    if (c == ScriptEvent::kBackspace)
+      input.QueueTextErase();
+    if (c == ScriptEvent::kEnter)
+      input.QueueTextEnter();
+    start = i + 1;
+  }
+}
+
 Recorder::Recorder(std::ofstream out, std::uint64_t seed) : out_(std::move(out)) {
   out_ << "# quibzy input recording; replay with --seed " << seed << " --script FILE\n";
 }
@@ -98,6 +123,18 @@ void Recorder::Record(double frame_time, const std::vector<engine::InputEvent>& 
       case engine::InputEvent::Type::kKeyDown:
         s.verb = ScriptEvent::Verb::kKey;
         s.argument = std::string(engine::KeyName(e.key));
+        break;
+      case engine::InputEvent::Type::kText:
+        s.verb = ScriptEvent::Verb::kType;
+        s.argument = e.text;
+        break;
+      case engine::InputEvent::Type::kTextErase:
+        s.verb = ScriptEvent::Verb::kType;
+        s.argument = ScriptEvent::kBackspace;
+        break;
+      case engine::InputEvent::Type::kTextEnter:
+        s.verb = ScriptEvent::Verb::kType;
+        s.argument = ScriptEvent::kEnter;
         break;
     }
     out_ << FormatScriptEvent(s) << '\n';

@@ -34,13 +34,15 @@ class ScriptPlayer {
   void Tap(engine::Engine& engine, engine::Vec2 at);
   void Click(engine::Engine& engine, const ScriptEvent& e);
   static void AnswerGate(engine::Engine& engine, const ScriptEvent& e);
+  static void Type(engine::Engine& engine, const ScriptEvent& e);
 
   std::vector<ScriptEvent> events_;
   std::size_t next_ = 0;
   std::vector<engine::Vec2> releases_;
 };
 
-// Writes every input event queued for a frame, in the script form.
+// Writes every input event queued for a frame, in the script form; what is typed into a text
+// entry (a name, say) is written as it was typed.
 class Recorder {
  public:
   Recorder(std::ofstream out, std::uint64_t seed);

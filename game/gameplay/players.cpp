@@ -10,6 +10,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene_instance.h"
 #include "platform/engine/io/key_value_store.h"
+#include "platform/sdk/games/player_name.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ void Players::OnCreated() {
 void Players::Load() {
   const engine::KeyValueStore& store = Store();
   players_.clear();
-  players_.push_back({kFirst, ClampPicture(store.GetInt(std::string(kPrefix) + "1.picture", 0))});
+  players_.push_back(
+      {kFirst, ClampPicture(store.GetInt(std::string(kPrefix) + "1.picture", 0)), {}});
   for (const std::string& key : store.KeysStartingWith(kPrefix)) {
     const std::string_view rest = std::string_view(key).substr(kPrefix.size());
     const std::size_t dot = rest.find('.');
@@ -77,8 +79,10 @@ void Players::Load() {
     }
     if (id <= kFirst || players_.size() >= kMaxPlayers)
       continue;
-    players_.push_back({id, ClampPicture(store.GetInt(key, 0))});
+    players_.push_back({id, ClampPicture(store.GetInt(key, 0)), {}});
   }
+  for (Player& player : players_)
+    player.name = StoredNameOf(player.id);
   std::sort(players_.begin(), players_.end(),
             [](const Player& a, const Player& b) { return a.id < b.id; });
   current_ = store.GetInt(kCurrentKey, kFirst);
@@ -101,7 +105,50 @@ const Player* Players::Find(int id) const {
 }
 
 std::string Players::NameOf(const Player& player) const {
+  return player.name.empty() ? AnimalNameOf(player) : player.name;
+}
+
+std::string Players::AnimalNameOf(const Player& player) {
   return kPlayerAnimals[static_cast<std::size_t>(ClampPicture(player.picture))].name;
+}
+
+// Player one's too: "player.1." is no key of today's.
+std::string Players::NameKeyOf(int id, std::string_view name) {
+  return std::string(kPrefix) + std::to_string(id) + "." + kNamePrefix + std::string(name);
+}
+
+std::string Players::StoredNameOf(int id) {
+  const engine::KeyValueStore& store = Store();
+  const std::string prefix = NameKeyOf(id);
+  std::string latest;
+  int naming = 0;
+  for (const std::string& key : store.KeysStartingWith(prefix)) {
+    const int number = store.GetInt(key, 0);
+    if (latest.empty() || number >= naming) {
+      latest = key.substr(prefix.size());
+      naming = number;
+    }
+  }
+  // A name edited into the file by hand is cleaned as a typed one is.
+  return games::CleanPlayerName(latest);
+}
+
+void Players::Name(int id, std::string_view name) {
+  auto it =
+      std::find_if(players_.begin(), players_.end(), [id](const Player& p) { return p.id == id; });
+  if (it == players_.end())
+    return;
+  engine::KeyValueStore& store = Store();
+  int naming = 0;
+  for (const std::string& key : store.KeysStartingWith(NameKeyOf(id))) {
+    naming = std::max(naming, store.GetInt(key, 0));
+    store.Remove(key);
+  }
+  it->name = games::CleanPlayerName(name);
+  if (!it->name.empty())
+    store.SetInt(NameKeyOf(id, it->name), naming + 1);
+  store.Save();
+  GameEvent("player_named", {{"player", static_cast<long long>(id)}});
 }
 
 engine::SpriteRef Players::PictureOf(const Player& player) const {
@@ -144,7 +191,7 @@ std::optional<int> Players::Add(int picture) {
   int id = std::max(store.GetInt(kNextKey, kFirst + 1), kFirst + 1);
   for (const Player& player : players_)
     id = std::max(id, player.id + 1);
-  players_.push_back({id, picture});
+  players_.push_back({id, picture, {}});
   store.SetInt(KeyOf(id, kPictureKey), picture);
   store.SetInt(kNextKey, id + 1);
   MarkBestScoresOf(store, KeyOf(id, ""));
@@ -183,11 +230,12 @@ void Players::Remove(int id) {
     store.Save();
 }
 
-// Player one's scores are stored under the local user's name, as they always were.
+// Player one's scores are stored under the local user's name, as they always were; the
+// others' under their animal's, which a name given later does not change.
 std::string Players::RowNameOf(const Player& player) const {
   if (player.id == kFirst)
     return CloudOnceServices::Instance().client().localUser().userName();
-  return NameOf(player);
+  return AnimalNameOf(player);
 }
 
 void Players::ShareWithLeaderboards() const {

@@ -8,6 +8,11 @@
 // "player.<id>.picture" for each player, "player.current" and "player.next" (the next id to
 // give: ids are never reused, so a removed player's keys that a second copy saves later
 // belong to nobody).
+//
+// A player's own name is kept in a key, "player.<id>.name.<name>" (player one's too), whose
+// value counts the namings (of two names in the file, the higher count wins): the store's values
+// are numbers, and an older game takes any other value for damage and drops it, while it keeps
+// every key.
 #pragma once
 
 #include <array>
@@ -34,7 +39,8 @@ inline constexpr std::array<PlayerAnimal, 6> kPlayerAnimals = {{{"fox", "Fox"},
 
 struct Player {
   int id = 0;
-  int picture = 0;  // an index into kPlayerAnimals
+  int picture = 0;   // an index into kPlayerAnimals
+  std::string name;  // their own name; empty: they are called by the animal's name
 };
 
 class Players : public engine::Component {
@@ -43,6 +49,7 @@ class Players : public engine::Component {
   static constexpr int kFirst = 1;
   static constexpr const char* kCurrentKey = "player.current";
   static constexpr const char* kNextKey = "player.next";
+  static constexpr const char* kNamePrefix = "name.";
 
   static Players* Instance();
   // The current player's key for `base`; the plain key without a Players in the scene.
@@ -59,7 +66,9 @@ class Players : public engine::Component {
   const std::vector<Player>& all() const { return players_; }
   const Player& current() const;
   const Player* Find(int id) const;
+  // Their own name, or the animal's.
   std::string NameOf(const Player& player) const;
+  static std::string AnimalNameOf(const Player& player);
   engine::SpriteRef PictureOf(const Player& player) const;
   // The pictures no player has yet, in order.
   std::vector<int> FreePictures() const;
@@ -69,6 +78,10 @@ class Players : public engine::Component {
   void Choose(int id);
   // A new player with that picture, made current; none when six play or the picture is taken.
   std::optional<int> Add(int picture);
+  // Gives the player `name`, cleaned as every player name is (one line of at most 32
+  // characters); nothing left calls them by the animal's name again. Saved, and the event
+  // "player_named" (without the name: it is personal).
+  void Name(int id, std::string_view name);
   // Removes the player with their bests, choices and leaderboard scores. Player one stays,
   // emptied. The current player removed, player one becomes current.
   void Remove(int id);
@@ -78,6 +91,9 @@ class Players : public engine::Component {
 
  private:
   void Load();
+  static std::string NameKeyOf(int id, std::string_view name = {});
+  // The player's name in the store: the key of the latest naming.
+  static std::string StoredNameOf(int id);
   void Announce() const;
   std::string RowNameOf(const Player& player) const;
 

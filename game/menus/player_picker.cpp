@@ -1,4 +1,4 @@
-// Adding a player by a picture and removing one behind the gate.
+// Adding a player by a picture, and naming and removing one behind the gate.
 #include "game/menus/player_picker.h"
 
 #include <algorithm>
@@ -12,10 +12,12 @@ namespace {
 // The player-visible words of the picker, in one place.
 constexpr const char* kPickHeading = "Pick your animal";
 constexpr const char* kFullHeading = "Six players already";
+constexpr const char* kGiveName = "Give %s a name";
+constexpr const char* kRename = "Rename %s";
 constexpr const char* kRemove = "Remove ";
 constexpr const char* kEmpty = "Clear the scores of ";
-constexpr const char* kRemoveQuestion = "Remove %s and all of their scores?";
-constexpr const char* kEmptyQuestion = "Clear all the scores of %s?";
+constexpr const char* kRemoveQuestion = "Remove this player\nand all of their scores?";
+constexpr const char* kEmptyQuestion = "Clear all the scores\nof this player?";
 
 std::string Fill(const char* pattern, const std::string& name) {
   std::string text = pattern;
@@ -54,6 +56,8 @@ void PlayerPicker::Open() {
   if (engine::TextLabel* label = heading.get())
     label->text = players->full() ? kFullHeading : kPickHeading;
   const Player& current = players->current();
+  if (engine::TextLabel* label = nameLabel.get())
+    label->text = Fill(current.name.empty() ? kGiveName : kRename, players->NameOf(current));
   if (engine::TextLabel* label = removeLabel.get())
     label->text = (current.id == Players::kFirst ? kEmpty : kRemove) + players->NameOf(current);
   if (engine::GameObject* object = confirm.get())
@@ -76,6 +80,20 @@ void PlayerPicker::PickAnimal(int picture) {
   Close();
 }
 
+bool PlayerPicker::naming() const {
+  const NameEntry* entry = nameEntry.get();
+  return entry != nullptr && entry->open();
+}
+
+void PlayerPicker::AskName() {
+  PlayButtonSound();
+  GrownUpGate::Ask("name_player", [this] {
+    const Players* players = Players::Instance();
+    if (NameEntry* entry = nameEntry.get(); entry != nullptr && players != nullptr)
+      entry->Open(players->current().id);
+  });
+}
+
 void PlayerPicker::AskRemove() {
   PlayButtonSound();
   GrownUpGate::Ask("remove_player", [this] {
@@ -83,10 +101,10 @@ void PlayerPicker::AskRemove() {
     if (players == nullptr)
       return;
     const Player& current = players->current();
-    if (engine::TextLabel* label = confirmText.get()) {
-      label->text = Fill(current.id == Players::kFirst ? kEmptyQuestion : kRemoveQuestion,
-                         players->NameOf(current));
-    }
+    if (engine::TextLabel* label = confirmName.get())
+      label->text = players->NameOf(current);
+    if (engine::TextLabel* label = confirmText.get())
+      label->text = current.id == Players::kFirst ? kEmptyQuestion : kRemoveQuestion;
     if (engine::GameObject* object = confirm.get())
       object->SetActive(true);
   });
@@ -110,6 +128,7 @@ void PlayerPicker::Changed() {
 }
 
 void PlayerPicker::OnFrame() {
-  if (open() && !GrownUpGate::IsOpen() && engine::Engine::Current().input().backKeyDown())
+  if (open() && !GrownUpGate::IsOpen() && !naming() &&
+      engine::Engine::Current().input().backKeyDown())
     Close();
 }

@@ -1,12 +1,13 @@
 // The player picker over the home screen: the animals nobody has yet, one tap to add a player
-// with that picture, and, behind the grown-up gate and a confirmation, removing the current
-// player (player one is emptied instead).
+// with that picture, and, behind the grown-up gate, naming the current player and (after a
+// confirmation) removing them (player one is emptied instead).
 #pragma once
 
 #include <array>
 #include <functional>
 
 #include "game/gameplay/players.h"
+#include "game/menus/name_entry.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/core/object_ref.h"
@@ -19,9 +20,12 @@ class PlayerPicker : public engine::Component {
   engine::Ref<engine::GameObject> shown;  // shade, card and buttons
   std::array<engine::Ref<engine::Button>, kPlayerAnimals.size()> animals;
   engine::Ref<engine::TextLabel> heading;
+  engine::Ref<engine::TextLabel> nameLabel;
+  engine::Ref<NameEntry> nameEntry;
   engine::Ref<engine::Button> removeButton;
   engine::Ref<engine::TextLabel> removeLabel;
   engine::Ref<engine::GameObject> confirm;  // the question before a removal
+  engine::Ref<engine::TextLabel> confirmName;
   engine::Ref<engine::TextLabel> confirmText;
   // Runs after every change of the players, so the home row shows it.
   std::function<void()> onChanged;
@@ -32,8 +36,11 @@ class PlayerPicker : public engine::Component {
   void Open();
   void Close();
   bool open() const;
+  bool naming() const;
 
   void PickAnimal(int picture);
+  // Asks a grown-up, then for the current player's name.
+  void AskName();
   // Asks a grown-up, then whether to remove the current player.
   void AskRemove();
   void AnswerRemove(bool remove);

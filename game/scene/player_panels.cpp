@@ -1,10 +1,12 @@
-// The row of players, the picker and the gate: objects, layout, art names and words.
+// The row of players, the picker with its name entry, and the gate: objects, layout, art
+// names and words.
 #include "game/scene/player_panels.h"
 
 #include <string>
 
 #include "game/gameplay/players.h"
 #include "game/menus/home_panel.h"
+#include "game/menus/name_entry.h"
 #include "game/menus/player_picker.h"
 #include "game/scene/layout.h"
 #include "game/shell/grown_up_gate.h"
@@ -31,6 +33,9 @@ constexpr const char* kGateHeading = "Ask a grown-up";
 constexpr const char* kRemoveWord = "Remove";
 constexpr const char* kYes = "Yes";
 constexpr const char* kNo = "No";
+constexpr const char* kNameHeading = "Type a name";
+constexpr const char* kOk = "OK";
+constexpr const char* kCancel = "Cancel";
 
 constexpr float kRowY = 850.0f;
 constexpr Vec2 kSlot{140, 140};
@@ -38,6 +43,7 @@ constexpr Vec2 kRing{164, 164};
 const Color kShade = Color::FromBytes(20, 30, 20, 170);
 const Color kRingColour = Color::FromBytes(255, 210, 74);
 const Color kWordButton = Color::FromBytes(234, 90, 72);
+const Color kFieldColour = Color::FromBytes(255, 255, 255);
 
 // A dimmed backdrop over the whole screen that takes every press; a press on it cancels.
 template <class Handler>
@@ -59,6 +65,40 @@ engine::Button& WordButton(GameObject& parent, const char* name, Vec2 at, Vec2 s
   if (label != nullptr)
     *label = &word;
   return ButtonOn(button, handler);
+}
+
+// The name entry over the picker: the player's animal, the box the name is typed into, who
+// they are without a name, and OK and Cancel.
+NameEntry& BuildNameEntry(GameObject& parent, const SceneAssets& assets) {
+  GameObject& root = Stretched(parent, "NameEntry");
+  auto& entry = root.AddComponent<NameEntry>();
+  GameObject& shown = Stretched(root, "Shown");
+  entry.shown = shown.ref();
+  Shade(shown, [&entry] { entry.Cancel(); });
+  GameObject& card = Centred(shown, "Card", {0, 0}, {900, 860});
+  Picture(card, assets.Loose("settings-card"), false);
+  Label(Centred(card, "Heading", {0, 320}, {640, 120}), 80, kInk).text = kNameHeading;
+  GameObject& face = Centred(card, "Picture", {0, 170}, {160, 160});
+  auto& face_image = face.AddComponent<engine::Image>();
+  face_image.raycastTarget = false;
+  entry.picture = engine::MakeRef(face_image);
+  GameObject& box = Centred(card, "Field", {0, 0}, {780, 130});
+  box.AddComponent<engine::Image>().color = kFieldColour;
+  // The whole name stays in view as it grows: the letters shrink to fit the box.
+  engine::TextLabel& field =
+      Label(layout::Place(box, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}), 64, kInk);
+  field.overflow = engine::TextOverflow::kShrink;
+  entry.field = engine::MakeRef(field);
+  engine::TextLabel& hint = Label(Centred(card, "Hint", {0, -125}, {760, 70}), 44, kInk);
+  hint.overflow = engine::TextOverflow::kShrink;
+  entry.hint = engine::MakeRef(hint);
+  engine::TextLabel* cancel = nullptr;
+  engine::TextLabel* ok = nullptr;
+  WordButton(card, "ButtonCancel", {-190, -280}, {300, 130}, &cancel, [&entry] { entry.Cancel(); });
+  WordButton(card, "ButtonOk", {190, -280}, {300, 130}, &ok, [&entry] { entry.Keep(); });
+  cancel->text = kCancel;
+  ok->text = kOk;
+  return entry;
 }
 
 }  // namespace
@@ -84,7 +124,7 @@ void BuildPlayerRow(GameObject& panel, HomePanel& home, const SceneAssets& asset
   ButtonOn(plus, [&home] { home.OnClick_AddPlayer(); }).focusOnArrival = false;
   home.addPlayer = plus.ref();
   engine::TextLabel& name = Label(Centred(panel, "PlayerName", {0, -375}, {800, 90}), 60, kInk);
-  name.overflow = engine::TextOverflow::kShrink;
+  name.overflow = engine::TextOverflow::kEllipsis;
   name.outlineColor = kCream;
   name.outlineWidth = 8.0f;
   home.playerName = engine::MakeRef(name);
@@ -102,16 +142,21 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   heading.overflow = engine::TextOverflow::kShrink;
   picker.heading = engine::MakeRef(heading);
   for (std::size_t i = 0; i < kPlayerAnimals.size(); ++i) {
-    const Vec2 at{-260.0f + 260.0f * static_cast<float>(i % 3), 170.0f - 260.0f * (i / 3)};
+    const Vec2 at{-260.0f + 260.0f * static_cast<float>(i % 3), 210.0f - 260.0f * (i / 3)};
     GameObject& animal = Centred(card, kPlayerAnimals[i].name, at, {220, 220});
     Picture(animal, assets.Loose(Players::SpriteOf(static_cast<int>(i))), false);
     picker.animals[i] =
         engine::MakeRef(ButtonOn(animal, [&picker, i] { picker.PickAnimal(static_cast<int>(i)); }));
   }
+  engine::TextLabel* name = nullptr;
+  WordButton(card, "ButtonName", {0, -290}, {640, 120}, &name, [&picker] { picker.AskName(); });
+  name->overflow = engine::TextOverflow::kEllipsis;
+  picker.nameLabel = engine::MakeRef(*name);
   engine::TextLabel* remove = nullptr;
-  picker.removeButton = engine::MakeRef(WordButton(card, "ButtonRemove", {0, -370}, {640, 120},
+  picker.removeButton = engine::MakeRef(WordButton(card, "ButtonRemove", {0, -430}, {640, 120},
                                                    &remove, [&picker] { picker.AskRemove(); }));
   remove->text = kRemoveWord;
+  remove->overflow = engine::TextOverflow::kEllipsis;
   picker.removeLabel = engine::MakeRef(*remove);
   GameObject& close =
       layout::Place(card, "ButtonClose", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-70, -70}, {140, 140});
@@ -122,7 +167,11 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   Shade(confirm, [&picker] { picker.AnswerRemove(false); });
   GameObject& box = Centred(confirm, "Card", {0, 0}, {840, 640});
   Picture(box, assets.Loose("settings-card"), false);
-  engine::TextLabel& question = Label(Centred(box, "Question", {0, 60}, {720, 300}), 60, kInk);
+  // The player's name heads the card, on its own line, so a long one leaves the question legible.
+  engine::TextLabel& whom = Label(Centred(box, "Name", {0, 235}, {640, 120}), 72, kInk);
+  whom.overflow = engine::TextOverflow::kEllipsis;
+  picker.confirmName = engine::MakeRef(whom);
+  engine::TextLabel& question = Label(Centred(box, "Question", {0, 30}, {720, 200}), 60, kInk);
   question.overflow = engine::TextOverflow::kShrink;
   picker.confirmText = engine::MakeRef(question);
   engine::TextLabel* yes = nullptr;
@@ -134,6 +183,13 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   yes->text = kYes;
   no->text = kNo;
   picker.confirm = confirm.ref();
+  NameEntry& entry = BuildNameEntry(shown, assets);
+  entry.onNamed = [&picker] {
+    if (picker.onChanged)
+      picker.onChanged();
+    picker.Close();
+  };
+  picker.nameEntry = engine::MakeRef(entry);
   picker.onChanged = [&home] { home.RefreshPlayers(); };
   home.picker = engine::MakeRef(picker);
   return root;

@@ -75,7 +75,7 @@ GameObject& BuildGameOverPanel(GameObject& canvas, const SceneAssets& assets) {
   result.playerPicture = engine::MakeRef(face_image);
   engine::TextLabel& name =
       Label(layout::Place(who, "Name", {0, 0}, {1, 1}, {0.5f, 0.5f}, {45, 0}, {-90, 0}), 50, kInk);
-  name.overflow = engine::TextOverflow::kShrink;
+  name.overflow = engine::TextOverflow::kEllipsis;
   result.playerName = engine::MakeRef(name);
   // The play field was captured between the top bar and the bottom quarter: 1080 x 1056.
   GameObject& picture = Centred(frame, "Picture", {0, -45}, result.pictureBox);

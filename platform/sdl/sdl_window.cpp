@@ -7,6 +7,34 @@
 
 namespace sdl {
 
+namespace {
+
+// While a text entry is open the keyboard types: Backspace and Enter (held Backspace repeats)
+// edit the entry, and no other key but the back key and full screen acts as a key. Returns
+// whether the key was the entry's.
+bool TextEntryKey(const SDL_KeyboardEvent& key, engine::Input& input) {
+  switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+    case SDLK_F11:
+      return false;
+    case SDLK_BACKSPACE:
+      input.QueueTextErase();
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if ((key.keysym.mod & KMOD_ALT) != 0)
+        return false;
+      if (key.repeat == 0)
+        input.QueueTextEnter();
+      return true;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 bool WindowToScreen(float x, float y, int window_w, int window_h, int screen_w, int screen_h,
                     engine::Vec2* out) {
   if (window_w <= 0 || window_h <= 0 || screen_w <= 0 || screen_h <= 0)
@@ -133,6 +161,13 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_.get(), &ww, &wh);
   engine::Vec2 p;
+  // Text input (and with it the desktop's input method) is on only while an entry is open.
+  if (input.textEntry() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (input.textEntry())
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -212,7 +247,12 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        input.QueueText(e.text.text);
+        break;
       case SDL_KEYDOWN:
+        if (input.textEntry() && TextEntryKey(e.key, input))
+          break;
         if (e.key.repeat != 0)
           break;
         switch (e.key.keysym.sym) {

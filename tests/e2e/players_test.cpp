@@ -1,6 +1,7 @@
 // Players on one computer, in the real program: three players each play a timed game and see
 // their own best; player one's keys stay exactly today's, so an older game reads them; two
-// copies with different players on one data folder lose nothing.
+// copies with different players on one data folder lose nothing; a script names a player, and
+// its recording names them again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -171,6 +172,45 @@ TEST(PlayersTest, TwoCopiesWithDifferentPlayersLoseNothing) {
     for (const json& submit : run->Named("leaderboard_submit"))
       EXPECT_TRUE(submit["ok"].get<bool>()) << "both copies' scores reach the leaderboards";
   }
+}
+
+// A grown-up names player one: past the gate, typed with a slip taken back, kept with Enter. The
+// name is in the store beside today's keys, never in the event log; the run's recording,
+// replayed on a fresh folder, names them the same.
+TEST(PlayersTest, AScriptNamesAPlayerAndItsRecordingReplaysIt) {
+  Workspace w;
+  fs::create_directories(w.path() / "data");
+  std::ofstream(w.path() / "data" / "store.txt") << kTodaysStore;
+  const fs::path script = w.Script(
+      "1 click Player1\n1.5 click ButtonName\n2 answer-gate\n2.5 type Mi\\bia  Sofia\n"
+      "2.6 type \\n\n3 quit\n");
+  const RunResult run = RunQuibzy(
+      w, {"--seed", "3", "--script", script.string(), "--record", w.File("rec.txt").string()});
+  EXPECT_EQ(run.exitCode, 0);
+  const json gate = run.First("gate", "purpose", "name_player");
+  ASSERT_FALSE(gate.is_null());
+  EXPECT_TRUE(gate["passed"].get<bool>());
+  ASSERT_EQ(run.Named("player_named").size(), 1u);
+  EXPECT_EQ(run.First("player_named")["player"], 1);
+  EXPECT_EQ(Bytes(w.File("events.jsonl")).find("Sofia"), std::string::npos)
+      << "the name is not logged";
+  const std::string store = Bytes(w.path() / "data" / "store.txt");
+  EXPECT_NE(store.find("\nplayer.1.name.Mia Sofia=1\n"), std::string::npos) << store;
+  EXPECT_EQ(PlainEntries(store), PlainEntries(kTodaysStore));
+
+  // The recording holds what was typed; the script's answer to the gate was no input, so the
+  // replay answers it again.
+  std::string recorded = Bytes(w.File("rec.txt"));
+  const std::size_t typing = recorded.find("2.500000000 type Mi\n");
+  ASSERT_NE(typing, std::string::npos) << recorded;
+  recorded.insert(typing, "2 answer-gate\n");
+  Workspace again;
+  fs::create_directories(again.path() / "data");
+  std::ofstream(again.path() / "data" / "store.txt") << kTodaysStore;
+  const RunResult replay = RunQuibzy(
+      again, {"--seed", "3", "--script", again.Script(recorded).string(), "--quit-after", "3.5"});
+  EXPECT_EQ(replay.exitCode, 0);
+  EXPECT_EQ(Bytes(again.path() / "data" / "store.txt"), store) << recorded;
 }
 
 }  // namespace

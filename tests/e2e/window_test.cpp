@@ -232,6 +232,29 @@ TEST_F(WindowTest, MouseAndKeysLeadFromHomeThroughAPauseToTheResult) {
   ExpectCleanExit("window");
 }
 
+// A name typed on the real keyboard into the box behind the gate (which the script answers):
+// the letters, a slip taken back with Backspace, Enter. Escape then quits from the home screen.
+TEST_F(WindowTest, ANameIsTypedOnTheKeyboard) {
+  const fs::path script = w_.Script("1 click Player1\n1.5 click ButtonName\n2 answer-gate\n");
+  ASSERT_TRUE(Launch({"--seed", "5", "--script", script.string()})) << Output();
+  ASSERT_FALSE(WaitFor("gate", "purpose", "name_player").is_null());
+  std::this_thread::sleep_for(300ms);
+  x_->Run({"xdotool", "windowactivate", "--sync", window_});
+  x_->Run({"xdotool", "type", "--delay", "40", "Mia Sofia Sandsx"});
+  x_->Key(window_, "BackSpace");
+  std::this_thread::sleep_for(200ms);
+  Screenshot("typed");
+  x_->Key(window_, "Return");
+  ASSERT_FALSE(WaitFor("player_named", "player", 1).is_null());
+  std::this_thread::sleep_for(300ms);
+  Screenshot("named");
+  x_->Key(window_, "Escape");
+  ExpectCleanExit("game");
+  std::ifstream in(data() / "store.txt");
+  const std::string store{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(store.find("\nplayer.1.name.Mia Sofia Sands=1\n"), std::string::npos) << store;
+}
+
 // Minimised during a timed game: the clock stands still, the program sleeps, and the pause
 // panel is there when the window comes back; nothing resumes on its own.
 TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {

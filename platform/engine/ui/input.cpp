@@ -38,12 +38,28 @@ void Input::QueueKeyDown(Key key) {
   queued_.push_back({InputEvent::Type::kKeyDown, 0, {}, key});
 }
 
+void Input::QueueText(std::string_view utf8) {
+  if (text_entry_ && !utf8.empty())
+    queued_.push_back({.type = InputEvent::Type::kText, .text = std::string(utf8)});
+}
+
+void Input::QueueTextErase() {
+  if (text_entry_)
+    queued_.push_back({.type = InputEvent::Type::kTextErase});
+}
+
+void Input::QueueTextEnter() {
+  if (text_entry_)
+    queued_.push_back({.type = InputEvent::Type::kTextEnter});
+}
+
 bool Input::IsPointerDown(int pointer_id) const {
   return std::find(down_.begin(), down_.end(), pointer_id) != down_.end();
 }
 
 std::vector<InputEvent> Input::BeginFrame() {
   latched_.fill(false);
+  typed_.clear();
   std::vector<InputEvent> events;
   events.swap(queued_);
   for (const InputEvent& e : events) {
@@ -57,6 +73,11 @@ std::vector<InputEvent> Input::BeginFrame() {
         break;
       case InputEvent::Type::kPointerUp:
         std::erase(down_, e.pointerId);
+        break;
+      case InputEvent::Type::kText:
+      case InputEvent::Type::kTextErase:
+      case InputEvent::Type::kTextEnter:
+        typed_.push_back(e);
         break;
     }
   }

@@ -1,11 +1,12 @@
 // Input as the game sees it: pointer presses and releases (several pointers at once), the back
 // key, the keys that move and press the keyboard focus, and a few letter keys, latched for one
-// frame. Backends and tests queue raw events; the
-// engine delivers them at the input step of the next frame.
+// frame, and, while a text entry asks for it, the text typed on the keyboard. Backends and tests
+// queue raw events; the engine delivers them at the input step of the next frame.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,11 +38,14 @@ std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 
 struct InputEvent {
-  enum class Type { kPointerDown, kPointerUp, kKeyDown };
+  // kText carries typed text; kTextErase (Backspace) and kTextEnter (Enter) are the two keys a
+  // text entry acts on. They come apart from the keys above, only while text entry is on.
+  enum class Type { kPointerDown, kPointerUp, kKeyDown, kText, kTextErase, kTextEnter };
   Type type;
   int pointerId = 0;
   Vec2 position;  // screen pixels, origin bottom left
   Key key = Key::kBack;
+  std::string text;  // kText: UTF-8, as the keyboard gave it
 };
 
 class Input {
@@ -49,6 +53,16 @@ class Input {
   void QueuePointerDown(int pointer_id, Vec2 position);
   void QueuePointerUp(int pointer_id, Vec2 position);
   void QueueKeyDown(Key key);
+  void QueueText(std::string_view utf8);
+  void QueueTextErase();
+  void QueueTextEnter();
+
+  // Whether a text entry is open: backends then turn the keyboard's typing into text events
+  // (and start the desktop's input method). Text that comes while it is off is dropped.
+  void SetTextEntry(bool on) { text_entry_ = on; }
+  bool textEntry() const { return text_entry_; }
+  // This frame's text events, in the order they were typed.
+  const std::vector<InputEvent>& typed() const { return typed_; }
 
   // True when the key went down in this frame.
   bool GetKeyDown(Key key) const { return latched_[static_cast<int>(key)]; }
@@ -65,8 +79,10 @@ class Input {
 
  private:
   std::vector<InputEvent> queued_;
+  std::vector<InputEvent> typed_;
   std::vector<int> down_;
   std::array<bool, static_cast<int>(Key::kCount)> latched_{};
+  bool text_entry_ = false;
 };
 
 }  // namespace engine

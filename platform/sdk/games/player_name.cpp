@@ -59,9 +59,7 @@ bool IsDropped(char32_t c) {
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
-}  // namespace
-
-std::string SanitizePlayerName(std::string_view name) {
+std::string Clean(std::string_view name, bool keep_end_space) {
   std::string out;
   std::size_t kept = 0;
   bool space_pending = false;
@@ -87,9 +85,26 @@ std::string SanitizePlayerName(std::string_view name) {
     out.append(name.substr(start, at - start));
     ++kept;
   }
+  if (keep_end_space && space_pending && kept < kMaxPlayerNameLength)
+    out += ' ';
+  return out;
+}
+
+}  // namespace
+
+std::string SanitizePlayerName(std::string_view name) {
+  std::string out = Clean(name, false);
   if (out.empty())
     return "Player";
   return out;
+}
+
+std::string CleanPlayerName(std::string_view name) {
+  return Clean(name, false);
+}
+
+std::string CleanTypedPlayerName(std::string_view name) {
+  return Clean(name, true);
 }
 
 }  // namespace games

@@ -16,4 +16,10 @@ inline constexpr std::size_t kMaxPlayerNameLength = 32;  // Unicode code points
 // Nothing left gives "Player".
 std::string SanitizePlayerName(std::string_view name);
 
+// The same cleaning, with nothing left giving "" (a name the player may go without).
+std::string CleanPlayerName(std::string_view name);
+// The same cleaning for a name still being typed: a space at the end stays, as the next word
+// may follow it (it counts towards the length).
+std::string CleanTypedPlayerName(std::string_view name);
+
 }  // namespace games

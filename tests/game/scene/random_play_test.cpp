@@ -132,6 +132,8 @@ TEST_F(RandomPlayTest, EveryFrameKeepsTheInvariants) {
       if (gate.Field("passed") != "false")
         return fail("random presses passed the grown-up gate for " + gate.Field("purpose"), frame);
     }
+    if (!launch_->h.EventsNamed("player_named").empty())
+      return fail("random presses named a player", frame);
     const bool quit = launch_->h.engine().application().quitRequested();
     if (lone_back) {
       if (const std::string broken = CheckBackKey(seen, quit); !broken.empty())

@@ -55,6 +55,30 @@ TEST(PlayerNameTest, OneLineOfAtMost32CharactersWithoutControls) {
   }
 }
 
+// The same rule for a name a player may go without, and for one still being typed.
+TEST(PlayerNameTest, WithoutANameAndWhileTyping) {
+  struct Case {
+    const char* name;
+    std::string in, clean, typed;
+  };
+  const Case cases[] = {
+      {"nothing left is no name", " \x01\n", "", ""},
+      {"a space at the end stays while typing", "ana  ", "ana", "ana "},
+      {"but not at the start", "  ana", "ana", "ana"},
+      {"the end space counts towards the length", std::string(31, 'x') + " ", std::string(31, 'x'),
+       std::string(31, 'x') + " "},
+      {"and is no room for more", std::string(32, 'x') + " ", std::string(32, 'x'),
+       std::string(32, 'x')},
+      {"multi-byte characters at the cut", Repeat("\xc3\xa9", 31) + "\xf0\x9f\x90\x9c\xc3\xa9",
+       Repeat("\xc3\xa9", 31) + "\xf0\x9f\x90\x9c", Repeat("\xc3\xa9", 31) + "\xf0\x9f\x90\x9c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(games::CleanPlayerName(c.in), c.clean);
+    EXPECT_EQ(games::CleanTypedPlayerName(c.in), c.typed);
+  }
+}
+
 TEST(PlayerNameTest, TheLoginNameIsCleanedWhereItEnters) {
   const char* old = std::getenv("USER");
   const std::string saved = old != nullptr ? old : "";

@@ -1,7 +1,8 @@
-// Window events become the engine's input: letterbox mapping, touches, keys, closing.
+// Window events become the engine's input: letterbox mapping, touches, keys, text, closing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/engine/ui/screen.h"
 #include "platform/sdl/sdl_context.h"
@@ -165,6 +166,61 @@ TEST_F(SdlWindowTest, AltEnterTogglesFullScreenLikeF11AndPlainEnterDoesNot) {
   EXPECT_EQ(windowed.h, 960);
   press(SDLK_F11, KMOD_NONE);
   EXPECT_FALSE(window->fullscreen());
+}
+
+// Typing reaches the engine only while an entry is open; then Backspace and Enter edit it, the
+// letter keys are no keys, and Escape is still the back key.
+TEST_F(SdlWindowTest, TextComesOnlyWhileAnEntryIsOpen) {
+  ASSERT_TRUE(window);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const auto type = [&](const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    Push(e);
+  };
+  const auto key = [&](SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    Push(e);
+  };
+  type("no");
+  key(SDLK_a);
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "no input method while nothing is typed into";
+  std::vector<engine::InputEvent> events = input.BeginFrame();
+  ASSERT_EQ(events.size(), 1u) << "text without an entry is dropped";
+  EXPECT_EQ(events[0].key, engine::Key::kA);
+
+  input.SetTextEntry(true);
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  key(SDLK_a);
+  type("a\xc3\xa9");
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE, 1);
+  key(SDLK_RETURN);
+  key(SDLK_RETURN, 1);
+  key(SDLK_ESCAPE);
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  events = input.BeginFrame();
+  using Type = engine::InputEvent::Type;
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].type, Type::kText);
+  EXPECT_EQ(events[0].text, "a\xc3\xa9");
+  EXPECT_EQ(events[1].type, Type::kTextErase);
+  EXPECT_EQ(events[2].type, Type::kTextErase) << "a held Backspace repeats";
+  EXPECT_EQ(events[3].type, Type::kTextEnter) << "a held Enter does not";
+  EXPECT_EQ(events[4].key, engine::Key::kBack);
+  EXPECT_EQ(input.typed().size(), 4u);
+  EXPECT_FALSE(input.GetKeyDown(engine::Key::kA));
+
+  input.SetTextEntry(false);
+  ASSERT_TRUE(window->PumpEvents(input, screen));
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace
