@@ -28,7 +28,7 @@ bench: release
 	mkdir -p build/release/bench-results
 	for b in build/release/bench/*_bench; do \
 	  $(BENCH_DISPLAY) taskset -c $(BENCH_CORE) $$b --benchmark_min_time=0.2 \
-	    --benchmark_repetitions=$$([ $$(basename $$b) = program_bench ] && echo 1 || echo 3) \
+	    --benchmark_repetitions=$$(case $$(basename $$b) in program_bench|draw_bench) echo 1;; *) echo 3;; esac) \
 	    --benchmark_report_aggregates_only=true --benchmark_out_format=json \
 	    --benchmark_out=build/release/bench-results/$$(basename $$b).json || exit 1; \
 	done

@@ -60,6 +60,31 @@ class SdlRenderer : public engine::Renderer {
   long long framesDrawn() const { return drawn_; }
   long long framesSkipped() const { return skipped_; }
 
+  // Quads in a row that share a texture and blending: one SDL call.
+  struct Batch {
+    SDL_Texture* texture;
+    bool opaque;
+    std::size_t firstVertex;
+    int vertexCount;
+    std::size_t firstIndex;
+    int indexCount;
+    bool operator==(const Batch&) const = default;
+  };
+  // One frame's draw calls.
+  struct DrawList {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    SDL_FPoint output{};
+    bool coveredByFirstQuad = false;  // the first quad is opaque and covers the whole target
+    void Clear();
+    bool SameAs(const DrawList& other) const;
+  };
+  // For benchmarks that replay a frame: the draw list last drawn, as handed to SDL after a clear
+  // (none when `coveredByFirstQuad`). Each batch is one SDL_RenderGeometry call, blended unless
+  // opaque. Its textures are this renderer's; list and textures hold until the next Render.
+  const DrawList& lastDrawn() const { return shown_; }
+
  private:
   struct CachedTexture {
     std::weak_ptr<const engine::Texture> source;
@@ -98,26 +123,6 @@ class SdlRenderer : public engine::Renderer {
   // set when it was made now (the first, or at a new size) and holds nothing yet.
   SDL_Texture* KeptPicture(bool* fresh);
 
-  // Quads in a row that share a texture and blending: one SDL call.
-  struct Batch {
-    SDL_Texture* texture;
-    bool opaque;
-    std::size_t firstVertex;
-    int vertexCount;
-    std::size_t firstIndex;
-    int indexCount;
-    bool operator==(const Batch&) const = default;
-  };
-  // One frame's draw calls.
-  struct DrawList {
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    std::vector<Batch> batches;
-    SDL_FPoint output{};
-    bool coveredByFirstQuad = false;  // the first quad is opaque and covers the whole target
-    void Clear();
-    bool SameAs(const DrawList& other) const;
-  };
   // Where `now` draws differently from `before` (whole pixels, clamped to the target); none when
   // everything may have changed, an empty rect when nothing did.
   static std::optional<SDL_Rect> Damage(const DrawList& now, const DrawList& before);
