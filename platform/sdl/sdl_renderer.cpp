@@ -236,7 +236,9 @@ SDL_Texture* SdlRenderer::KeptPicture(bool* fresh) {
     log_.Info("render: no render targets; every frame is drawn whole");
     return nullptr;
   }
+  // Copied onto the target texel for pixel: plain sampling shows the same and fills faster.
   SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(kept_.get(), SDL_ScaleModeNearest);
   kept_size_ = size;
   *fresh = true;
   return kept_.get();
