@@ -3,9 +3,10 @@
 // text labels, children after their parent. The logical screen is letterboxed into the
 // target, keeping its proportions. A frame is first gathered as a list of draw calls; one that
 // equals the list last drawn, with no texture changed, is neither drawn nor shown again. The
-// picture is kept in a texture of the target's size between frames, and only the part where the
-// list changed (the old and new places of the quads that differ) is drawn again in it before it
-// is copied to the target; where render targets are missing, every frame is drawn whole.
+// picture is kept in a texture of the target's size between frames, and when the list changed
+// over at most half the target (the old and new places of the quads that differ), only that part
+// is drawn again in it before it is copied to the target. A frame that changed more, and every
+// frame where render targets are missing, is drawn whole straight onto the target.
 #pragma once
 
 #include <SDL.h>
@@ -114,8 +115,8 @@ class SdlRenderer : public engine::Renderer {
                 SDL_Color color);
   // Closes the batch being gathered.
   void FlushBatch();
-  // Draws the last gathered frame: into the kept picture where it differs from the one before
-  // (`damage`, none for all of it), then the picture onto the target.
+  // Draws the last gathered frame, which differs from the one before in `damage` (none for all
+  // of it): there in the kept picture, then that onto the target, or whole onto the target.
   void DrawShown(const std::optional<SDL_Rect>& damage);
   // Clears `area` (all when null) of the current target and hands the frame's batches to SDL.
   void DrawBatches(const SDL_Rect* area);
@@ -138,6 +139,7 @@ class SdlRenderer : public engine::Renderer {
   TextureHandle kept_;
   SDL_Point kept_size_{0, 0};
   bool kept_unsupported_ = false;
+  bool kept_current_ = false;  // the kept picture holds the frame last drawn
   std::size_t batch_first_vertex_ = 0;
   std::size_t batch_first_index_ = 0;
   SDL_Texture* batch_texture_ = nullptr;
