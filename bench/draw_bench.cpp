@@ -2,7 +2,7 @@
 // offscreen video driver (Mesa's CPU rasteriser on a machine without a GPU) and through the
 // software renderer, at the default window size and at the reference size: the busiest frame
 // drawn whole against the geometry floor (bench/geometry_floor.cpp replaying the same SDL calls
-// without the engine), and a frame where only walking ants moved, redrawn where it changed
+// without the engine), and frames where only walking ants moved, drawn as the game draws them
 // against drawn whole.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -340,16 +340,17 @@ BENCHMARK(BM_DrawSoftware)
     ->Iterations(Rounds(31))
     ->Unit(benchmark::kMillisecond);
 
-// A frame of a timed game where only 20 walking ants moved since the last: redrawn where it
-// changed (what the game does) against drawn whole, in turn, one step of the game before each
-// frame (not timed). `partial_over_whole` is the median of the rounds' ratios.
+// A frame of a timed game at 540 x 960 where only the given number of walking ants moved since
+// the last: drawn as the game draws it (where it changed, when that is a small part) against
+// drawn whole, in turn, one step of the game before each frame (not timed).
+// `partial_over_whole` is the median of the rounds' ratios.
 void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
-  Drawing drawing("opengl", static_cast<int>(state.range(0)));
+  Drawing drawing("opengl", 540);
   if (!drawing.renderer) {
     state.SkipWithError(drawing.error.c_str());
     return;
   }
-  drawing.game->AddWalkingAnts(20);
+  drawing.game->AddWalkingAnts(static_cast<int>(state.range(0)));
   drawing.game->h.Step();
   drawing.TimedFrame(true);
   std::vector<double> partials, wholes, ratios;
@@ -382,7 +383,8 @@ void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
   state.counters["skipped"] = static_cast<double>(drawing.renderer->framesSkipped());
 }
 BENCHMARK(BM_DrawAntsMovedOpenGL)
-    ->Arg(540)
+    ->Arg(3)
+    ->Arg(20)
     ->UseManualTime()
     ->Iterations(Rounds(31))
     ->Unit(benchmark::kMillisecond);
