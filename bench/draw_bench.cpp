@@ -242,22 +242,11 @@ class GeometryFloor {
 
 constexpr int kFramesPerRound = 10;
 
-// Whether two frames show the same picture. The game draws into a kept picture, a render target
-// that OpenGL fills with its rows flipped, so a pixel whose centre lies exactly on a quad's edge
-// may fall to the other side of it there: a few pixels in a thousand may differ.
-bool SamePicture(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
-  if (a.size() != b.size() || a.empty())
-    return false;
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < a.size(); i += 3)
-    differing += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
-  return differing * 1000 <= a.size() / 3 * 2;
-}
-
 // The busiest frame drawn whole every time, against the geometry floor drawing the same calls,
 // in turn in every round (which goes first alternating), so a drift of the machine meets both
 // alike. The figure is the game's time per frame; `over_floor` is the median of the rounds'
-// ratios. Before timing, both draw the frame once and must show the same picture.
+// ratios. Before timing, both draw the frame once and must show the same picture, pixel for
+// pixel.
 void DrawBusyFrame(benchmark::State& state, const char* driver) {
   Drawing drawing(driver, static_cast<int>(state.range(0)));
   if (!drawing.renderer) {
@@ -283,7 +272,8 @@ void DrawBusyFrame(benchmark::State& state, const char* driver) {
     state.SkipWithError("the geometry floor did not start");
     return;
   }
-  if (!SamePicture(drawing.Picture(), floor.Picture(fs::path(file) += ".rgb"))) {
+  const std::vector<Uint8> picture = drawing.Picture();
+  if (picture.empty() || picture != floor.Picture(fs::path(file) += ".rgb")) {
     state.SkipWithError("the geometry floor draws another picture than the game");
     return;
   }
@@ -340,9 +330,10 @@ BENCHMARK(BM_DrawSoftware)
     ->Iterations(Rounds(31))
     ->Unit(benchmark::kMillisecond);
 
-// A frame of a timed game at 540 x 960 where only the given number of walking ants moved since
-// the last: drawn as the game draws it (where it changed, when that is a small part) against
-// drawn whole, in turn, one step of the game before each frame (not timed).
+// A frame of a game at 540 x 960 where only the given number of walking ants moved since the
+// last, on the timed mode's scrolling field or on a field held still (as the other modes' are):
+// drawn as the game draws it (again only where it changed, when that is a small part) against
+// drawn whole, in turn, steps of the game before each frame (not timed).
 // `partial_over_whole` is the median of the rounds' ratios.
 void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
   Drawing drawing("opengl", 540);
@@ -351,6 +342,8 @@ void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
     return;
   }
   drawing.game->AddWalkingAnts(static_cast<int>(state.range(0)));
+  if (state.range(1) == 0)
+    drawing.game->mode->bgMovement->speed = 0.0f;
   drawing.game->h.Step();
   drawing.TimedFrame(true);
   std::vector<double> partials, wholes, ratios;
@@ -358,10 +351,19 @@ void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
   for (auto _ : state) {
     double partial = 0.0;
     double whole = 0.0;
+    // Only frames that were drawn count: a step where nothing showed a change is skipped by the
+    // renderer and says nothing about redrawing.
     const auto run = [&](bool draw_whole, double& seconds) {
       for (int i = 0; i < kFramesPerRound; ++i) {
-        drawing.game->h.Step();
-        seconds += drawing.TimedFrame(draw_whole);
+        for (int tries = 0; tries < 60; ++tries) {
+          drawing.game->h.Step();
+          const long long drawn = drawing.renderer->framesDrawn();
+          const double t = drawing.TimedFrame(draw_whole);
+          if (drawing.renderer->framesDrawn() > drawn) {
+            seconds += t;
+            break;
+          }
+        }
       }
     };
     if (partial_first) {
@@ -380,11 +382,13 @@ void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
   state.counters["partial_ms"] = Median(partials) * 1000;
   state.counters["whole_ms"] = Median(wholes) * 1000;
   state.counters["partial_over_whole"] = Median(ratios);
-  state.counters["skipped"] = static_cast<double>(drawing.renderer->framesSkipped());
+  state.counters["ants"] = static_cast<double>(drawing.game->mode->allAnts.size());
 }
+// Ants, and whether the field scrolls.
 BENCHMARK(BM_DrawAntsMovedOpenGL)
-    ->Arg(3)
-    ->Arg(20)
+    ->Args({20, 1})
+    ->Args({1, 0})
+    ->Args({20, 0})
     ->UseManualTime()
     ->Iterations(Rounds(31))
     ->Unit(benchmark::kMillisecond);
