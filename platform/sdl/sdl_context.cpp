@@ -19,8 +19,8 @@ void SetApplicationIdentity(const char* id, const char* name) {
 std::optional<SdlContext> SdlContext::Start(bool video, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  // Every texture of ours sets its own sampling; SDL's own (the window surface the software
-  // renderer shows through a texture, copied texel for pixel) keep plain sampling, which is
+  // Every texture of ours sets its own sampling; SDL's own textures (the window surface the
+  // software renderer shows through one, copied texel for pixel) keep plain sampling, which is
   // cheaper on a CPU rasteriser.
   // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); keep it on.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

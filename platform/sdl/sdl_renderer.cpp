@@ -273,9 +273,9 @@ void SdlRenderer::DrawShown(const std::optional<SDL_Rect>& damage) {
   const bool small = damage && damage->w * damage->h * 2 <= area;
   if (kept == nullptr || !small) {
     // Redrawing most of the picture in the kept one and copying that to the target costs more
-    // than drawing it whole straight onto the target (on a CPU rasteriser the copy alone is a
-    // fifth of a busy frame); the kept picture is then behind, and made whole again by the next
-    // frame that changes only a little.
+    // than drawing it whole straight onto the target (on a CPU rasteriser the kept picture made
+    // a busy frame a third dearer); the kept picture is then behind, and made whole again by the
+    // next frame that changes only a little.
     DrawBatches(nullptr);
     kept_current_ = false;
     return;
