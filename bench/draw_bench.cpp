@@ -80,7 +80,7 @@ struct Drawing {
                                                   game->h.log());
   }
 
-  // One frame drawn (whole when `whole`, else where it changed), read back at one pixel, which
+  // One frame drawn (whole when `whole`, else as the game draws it), read back at one pixel, which
   // waits until it is really drawn and not just queued, and shown; its seconds.
   double TimedFrame(bool whole) {
     std::uint32_t pixel = 0;
