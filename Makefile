@@ -20,15 +20,16 @@ test: deps
 
 # Every benchmark on one core of the release build (under Xvfb when there is one, for the
 # window rows), then one table with the target beside each figure (the JSON stays in
-# build/release/bench-results). Ratio rows take their rounds against the floor inside the
-# benchmark; the others are the median of three repetitions.
+# build/release/bench-results). The program and drawing benchmarks take their rounds inside the
+# benchmark, in turn with the floor of each ratio row; the others are the median of three
+# repetitions.
 BENCH_CORE ?= 1
 BENCH_DISPLAY := $(shell command -v xvfb-run >/dev/null && echo 'xvfb-run -a -s "-screen 0 1200x2000x24"')
 bench: release
 	mkdir -p build/release/bench-results
 	for b in build/release/bench/*_bench; do \
 	  $(BENCH_DISPLAY) taskset -c $(BENCH_CORE) $$b --benchmark_min_time=0.2 \
-	    --benchmark_repetitions=$$([ $$(basename $$b) = program_bench ] && echo 1 || echo 3) \
+	    --benchmark_repetitions=$$(case $$(basename $$b) in program_bench|draw_bench) echo 1;; *) echo 3;; esac) \
 	    --benchmark_report_aggregates_only=true --benchmark_out_format=json \
 	    --benchmark_out=build/release/bench-results/$$(basename $$b).json || exit 1; \
 	done

@@ -19,7 +19,9 @@ void SetApplicationIdentity(const char* id, const char* name) {
 std::optional<SdlContext> SdlContext::Start(bool video, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Every texture of ours sets its own sampling; SDL's own textures (the window surface the
+  // software renderer shows through one, copied texel for pixel) keep plain sampling, which is
+  // cheaper on a CPU rasteriser.
   // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); keep it on.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   const Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (video ? SDL_INIT_VIDEO : 0);

@@ -237,7 +237,9 @@ SDL_Texture* SdlRenderer::KeptPicture(bool* fresh) {
     log_.Info("render: no render targets; every frame is drawn whole");
     return nullptr;
   }
+  // Copied onto the target texel for pixel: plain sampling shows the same and fills faster.
   SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(kept_.get(), SDL_ScaleModeNearest);
   kept_size_ = size;
   *fresh = true;
   return kept_.get();
@@ -251,8 +253,10 @@ void SdlRenderer::DrawBatches(const SDL_Rect* area) {
     if (area == nullptr) {
       SDL_RenderClear(renderer_.get());
     } else {
-      // Clearing ignores the clip rectangle; filling does not.
+      // Clearing ignores the clip rectangle; filling does not. Opaque black needs no blending.
+      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(renderer_.get(), area);
+      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     }
   }
   for (const Batch& b : shown_.batches) {
@@ -266,14 +270,20 @@ void SdlRenderer::DrawBatches(const SDL_Rect* area) {
 void SdlRenderer::DrawShown(const std::optional<SDL_Rect>& damage) {
   bool fresh = false;
   SDL_Texture* kept = KeptPicture(&fresh);
-  if (kept == nullptr) {
+  const float area = output_.x * output_.y;
+  const bool small = damage && damage->w * damage->h * 2 <= area;
+  if (kept == nullptr || !small) {
+    // Redrawing most of the picture in the kept one and copying that to the target costs more
+    // than drawing it whole straight onto the target (on a CPU rasteriser the kept picture made
+    // a busy frame a third dearer); the kept picture is then behind, and made whole again by the
+    // next frame that changes only a little.
     DrawBatches(nullptr);
+    kept_current_ = false;
     return;
   }
-  const bool whole = fresh || !damage;
-  if (whole || damage->w > 0) {
+  if (fresh || !kept_current_ || damage->w > 0) {
     SDL_SetRenderTarget(renderer_.get(), kept);
-    if (whole) {
+    if (fresh || !kept_current_) {
       DrawBatches(nullptr);
     } else {
       SDL_RenderSetClipRect(renderer_.get(), &*damage);
@@ -281,6 +291,7 @@ void SdlRenderer::DrawShown(const std::optional<SDL_Rect>& damage) {
       SDL_RenderSetClipRect(renderer_.get(), nullptr);
     }
     SDL_SetRenderTarget(renderer_.get(), nullptr);
+    kept_current_ = true;
   }
   SDL_RenderCopy(renderer_.get(), kept, nullptr, nullptr);
 }
@@ -623,7 +634,7 @@ engine::TextureRef SdlRenderer::ReadPixels(int x, int y, int width, int height) 
     return out;
   // A shown frame leaves the back buffer undefined, and a skipped one drew nothing: the last
   // frame is put there again before it is read.
-  if (kept_) {
+  if (kept_ && kept_current_) {
     SDL_RenderCopy(renderer_.get(), kept_.get(), nullptr, nullptr);
   } else {
     DrawBatches(nullptr);

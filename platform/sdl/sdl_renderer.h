@@ -3,9 +3,10 @@
 // text labels, children after their parent. The logical screen is letterboxed into the
 // target, keeping its proportions. A frame is first gathered as a list of draw calls; one that
 // equals the list last drawn, with no texture changed, is neither drawn nor shown again. The
-// picture is kept in a texture of the target's size between frames, and only the part where the
-// list changed (the old and new places of the quads that differ) is drawn again in it before it
-// is copied to the target; where render targets are missing, every frame is drawn whole.
+// picture is kept in a texture of the target's size between frames, and when the list changed
+// over at most half the target (the old and new places of the quads that differ), only that part
+// is drawn again in it before it is copied to the target. A frame that changed more, and every
+// frame where render targets are missing, is drawn whole straight onto the target.
 #pragma once
 
 #include <SDL.h>
@@ -72,6 +73,30 @@ class SdlRenderer : public engine::Renderer {
     float rectLeft, rectBottom, rectRight, rectTop;
   };
   const std::vector<DrawnText>& drawnTexts() const { return drawn_texts_; }
+  // Quads in a row that share a texture and blending: one SDL call.
+  struct Batch {
+    SDL_Texture* texture;
+    bool opaque;
+    std::size_t firstVertex;
+    int vertexCount;
+    std::size_t firstIndex;
+    int indexCount;
+    bool operator==(const Batch&) const = default;
+  };
+  // One frame's draw calls.
+  struct DrawList {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    SDL_FPoint output{};
+    bool coveredByFirstQuad = false;  // the first quad is opaque and covers the whole target
+    void Clear();
+    bool SameAs(const DrawList& other) const;
+  };
+  // For benchmarks that replay a frame: the draw list last drawn, as handed to SDL after a clear
+  // (none when `coveredByFirstQuad`). Each batch is one SDL_RenderGeometry call, blended unless
+  // opaque. Its textures are this renderer's; list and textures hold until the next Render.
+  const DrawList& lastDrawn() const { return shown_; }
 
  private:
   struct CachedTexture {
@@ -112,8 +137,8 @@ class SdlRenderer : public engine::Renderer {
                 SDL_Color color);
   // Closes the batch being gathered.
   void FlushBatch();
-  // Draws the last gathered frame: into the kept picture where it differs from the one before
-  // (`damage`, none for all of it), then the picture onto the target.
+  // Draws the last gathered frame, which differs from the one before in `damage` (none for all
+  // of it): there in the kept picture, then that onto the target, or whole onto the target.
   void DrawShown(const std::optional<SDL_Rect>& damage);
   // Clears `area` (all when null) of the current target and hands the frame's batches to SDL.
   void DrawBatches(const SDL_Rect* area);
@@ -121,26 +146,6 @@ class SdlRenderer : public engine::Renderer {
   // set when it was made now (the first, or at a new size) and holds nothing yet.
   SDL_Texture* KeptPicture(bool* fresh);
 
-  // Quads in a row that share a texture and blending: one SDL call.
-  struct Batch {
-    SDL_Texture* texture;
-    bool opaque;
-    std::size_t firstVertex;
-    int vertexCount;
-    std::size_t firstIndex;
-    int indexCount;
-    bool operator==(const Batch&) const = default;
-  };
-  // One frame's draw calls.
-  struct DrawList {
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    std::vector<Batch> batches;
-    SDL_FPoint output{};
-    bool coveredByFirstQuad = false;  // the first quad is opaque and covers the whole target
-    void Clear();
-    bool SameAs(const DrawList& other) const;
-  };
   // Where `now` draws differently from `before` (whole pixels, clamped to the target); none when
   // everything may have changed, an empty rect when nothing did.
   static std::optional<SDL_Rect> Damage(const DrawList& now, const DrawList& before);
@@ -156,6 +161,7 @@ class SdlRenderer : public engine::Renderer {
   TextureHandle kept_;
   SDL_Point kept_size_{0, 0};
   bool kept_unsupported_ = false;
+  bool kept_current_ = false;  // the kept picture holds the frame last drawn
   std::size_t batch_first_vertex_ = 0;
   std::size_t batch_first_index_ = 0;
   using FitKey = std::tuple<std::string, engine::TextOverflow, int, int, int, int>;

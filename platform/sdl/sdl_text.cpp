@@ -68,6 +68,8 @@ std::optional<TextRenderer::Rendered> TextRenderer::Render(const std::string& te
   if (!texture)
     return std::nullopt;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  // Sampled smoothly: labels sit between pixels, grow and turn.
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const Rendered out{texture.get(), surface->w, surface->h};
   cache_.emplace(key, Entry{std::move(texture), surface->w, surface->h, frame_});
   return out;

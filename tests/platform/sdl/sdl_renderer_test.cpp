@@ -343,9 +343,11 @@ TEST_F(SdlRendererTest, ATextureReplacedForANewSizeIsDrawnInItsPlace) {
 }
 
 // A frame equal to the last one drawn is skipped; any change that shows is drawn (where it
-// changed), and a read of the screen after skipped frames still gives the picture.
+// changed when that is a small part, else whole), and a read of the screen after skipped frames
+// still gives the picture.
 TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
   engine::Image& square = Square("square", {100, 100}, {60, 60}, {1, 1, 1, 1});
+  engine::Image& dot = Square("dot", {20, 180}, {10, 10}, {0, 1, 0, 1});
   auto texture = Solid(4, 4, {1, 0, 0, 1});
   square.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"red", {4, 4}, texture});
   const struct {
@@ -385,6 +387,25 @@ TEST_F(SdlRendererTest, OnlyFramesThatChangeAreDrawn) {
        },
        true,
        {0, 0, 0}},
+      {"grown over most of the picture: drawn whole on the target",
+       [&] {
+         square.transform().SetSizeDelta({190, 190});
+         square.transform().SetAnchoredPosition({100, 100});
+       },
+       true,
+       {0, 0, 255}},
+      {"a small change next: the kept picture, behind, is drawn whole again",
+       [&] {
+         dot.transform().SetAnchoredPosition({22, 180});
+       },
+       true,
+       {0, 0, 255}},
+      {"and the one after only where it changed",
+       [&] {
+         dot.transform().SetAnchoredPosition({24, 180});
+       },
+       true,
+       {0, 0, 255}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.change);
