@@ -24,6 +24,10 @@ int ClampPicture(int picture) {
   return std::clamp(picture, 0, static_cast<int>(kPlayerAnimals.size()) - 1);
 }
 
+const PlayerAnimal& AnimalOf(const Player& player) {
+  return kPlayerAnimals[static_cast<std::size_t>(ClampPicture(player.picture))];
+}
+
 }  // namespace
 
 Players* Players::Instance() {
@@ -101,7 +105,7 @@ const Player* Players::Find(int id) const {
 }
 
 std::string Players::NameOf(const Player& player) const {
-  return kPlayerAnimals[static_cast<std::size_t>(ClampPicture(player.picture))].name;
+  return Translate(AnimalOf(player).name);
 }
 
 engine::SpriteRef Players::PictureOf(const Player& player) const {
@@ -183,11 +187,12 @@ void Players::Remove(int id) {
     store.Save();
 }
 
-// Player one's scores are stored under the local user's name, as they always were.
+// Player one's scores are stored under the local user's name, as they always were; the others'
+// under their animal's name in the sources' words, so a change of language keeps them.
 std::string Players::RowNameOf(const Player& player) const {
   if (player.id == kFirst)
     return CloudOnceServices::Instance().client().localUser().userName();
-  return NameOf(player);
+  return AnimalOf(player).name;
 }
 
 void Players::ShareWithLeaderboards() const {

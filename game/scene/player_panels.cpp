@@ -27,10 +27,12 @@ using layout::Picture;
 using layout::Stretched;
 
 // The player-visible words of these screens, in one place.
-constexpr const char* kGateHeading = "Ask a grown-up";
-constexpr const char* kRemoveWord = "Remove";
-constexpr const char* kYes = "Yes";
-constexpr const char* kNo = "No";
+// TRANSLATORS: the heading of the sum a grown-up answers before the game leaves for the web or
+// removes a player.
+constexpr const char* kGateHeading = N_("Ask a grown-up");
+// TRANSLATORS: the answers to "Remove Fox and all of their scores?".
+constexpr const char* kYes = N_("Yes");
+constexpr const char* kNo = N_("No");
 
 constexpr float kRowY = 850.0f;
 constexpr Vec2 kSlot{140, 140};
@@ -111,7 +113,6 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   engine::TextLabel* remove = nullptr;
   picker.removeButton = engine::MakeRef(WordButton(card, "ButtonRemove", {0, -370}, {640, 120},
                                                    &remove, [&picker] { picker.AskRemove(); }));
-  remove->text = kRemoveWord;
   picker.removeLabel = engine::MakeRef(*remove);
   GameObject& close =
       layout::Place(card, "ButtonClose", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-70, -70}, {140, 140});
@@ -131,8 +132,8 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
              [&picker] { picker.AnswerRemove(true); });
   WordButton(box, "ButtonNo", {190, -200}, {300, 130}, &no,
              [&picker] { picker.AnswerRemove(false); });
-  yes->text = kYes;
-  no->text = kNo;
+  SetWords(*yes, kYes);
+  SetWords(*no, kNo);
   picker.confirm = confirm.ref();
   picker.onChanged = [&home] { home.RefreshPlayers(); };
   home.picker = engine::MakeRef(picker);
@@ -147,7 +148,7 @@ GameObject& BuildGrownUpGate(GameObject& canvas, const SceneAssets& assets) {
   Shade(shown, [&gate] { gate.Cancel(); });
   GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
   Picture(card, assets.Loose("settings-card"), false);
-  Label(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk).text = kGateHeading;
+  layout::WordLabel(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk, kGateHeading);
   engine::TextLabel& question = Label(Centred(card, "Question", {0, 230}, {780, 200}), 64, kInk);
   question.overflow = engine::TextOverflow::kShrink;
   gate.question = engine::MakeRef(question);
