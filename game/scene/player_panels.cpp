@@ -150,7 +150,8 @@ GameObject& BuildGrownUpGate(GameObject& canvas, const SceneAssets& assets) {
   Picture(card, assets.Loose("settings-card"), false);
   layout::WordLabel(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk, kGateHeading);
   engine::TextLabel& question = Label(Centred(card, "Question", {0, 230}, {780, 200}), 64, kInk);
-  question.overflow = engine::TextOverflow::kShrink;
+  // Numbers written out make long questions: two lines before any shrinking.
+  question.overflow = engine::TextOverflow::kWrap;
   gate.question = engine::MakeRef(question);
   gate.answer = engine::MakeRef(Label(Centred(card, "Answer", {0, 70}, {400, 120}), 90, kInk));
   for (int digit = 0; digit <= 9; ++digit) {
