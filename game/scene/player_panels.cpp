@@ -35,6 +35,8 @@ constexpr const char* kYes = N_("Yes");
 constexpr const char* kNo = N_("No");
 
 constexpr float kRowY = 850.0f;
+// A card's heading stays clear of the close button in the card's corner.
+constexpr Vec2 kHeadingSize{600, 150};
 constexpr Vec2 kSlot{140, 140};
 constexpr Vec2 kRing{164, 164};
 const Color kShade = Color::FromBytes(20, 30, 20, 170);
@@ -100,7 +102,7 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   Shade(shown, [&picker] { picker.Close(); });
   GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
   Picture(card, assets.Loose("settings-card"), false);
-  engine::TextLabel& heading = Label(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk);
+  engine::TextLabel& heading = Label(Centred(card, "Heading", {0, 420}, kHeadingSize), 80, kInk);
   heading.overflow = engine::TextOverflow::kShrink;
   picker.heading = engine::MakeRef(heading);
   for (std::size_t i = 0; i < kPlayerAnimals.size(); ++i) {
@@ -123,8 +125,9 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   Shade(confirm, [&picker] { picker.AnswerRemove(false); });
   GameObject& box = Centred(confirm, "Card", {0, 0}, {840, 640});
   Picture(box, assets.Loose("settings-card"), false);
-  engine::TextLabel& question = Label(Centred(box, "Question", {0, 60}, {720, 300}), 60, kInk);
-  question.overflow = engine::TextOverflow::kShrink;
+  engine::TextLabel& question = Label(Centred(box, "Question", {0, 30}, {720, 240}), 60, kInk);
+  // The question names the player: it breaks into lines rather than shrinking to one.
+  question.overflow = engine::TextOverflow::kWrap;
   picker.confirmText = engine::MakeRef(question);
   engine::TextLabel* yes = nullptr;
   engine::TextLabel* no = nullptr;
@@ -148,7 +151,7 @@ GameObject& BuildGrownUpGate(GameObject& canvas, const SceneAssets& assets) {
   Shade(shown, [&gate] { gate.Cancel(); });
   GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
   Picture(card, assets.Loose("settings-card"), false);
-  layout::WordLabel(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk, kGateHeading);
+  layout::WordLabel(Centred(card, "Heading", {0, 420}, kHeadingSize), 80, kInk, kGateHeading);
   engine::TextLabel& question = Label(Centred(card, "Question", {0, 230}, {780, 200}), 64, kInk);
   // Numbers written out make long questions: two lines before any shrinking.
   question.overflow = engine::TextOverflow::kWrap;
