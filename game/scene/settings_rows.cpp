@@ -19,6 +19,9 @@ using engine::GameObject;
 constexpr float kStepSize = 120.0f;
 constexpr float kStepPitch = 144.0f;
 
+// TRANSLATORS: the settings row that stills the screen: no shaking, only a little confetti.
+constexpr const char* kCalmWord = N_("Calm");
+
 // A clear picture over the whole button, so all of it takes the press.
 void HitArea(GameObject& button) {
   button.AddComponent<engine::Image>().color = Color::FromBytes(255, 255, 255, 0);
@@ -49,9 +52,8 @@ void BuildVolumeSteps(GameObject& card, const char* name, float y, VolumeSteps::
 }
 
 void BuildCalmMotionRow(GameObject& card, float y, const SceneAssets& assets) {
-  // TRANSLATORS: the settings row that stills the screen: no shaking, only a little confetti.
   layout::WordLabel(layout::Centred(card, "Calm", {-200, y}, {360, 140}), 70, layout::kInk,
-                    N_("Calm"), engine::TextAlignment::kMiddleLeft);
+                    kCalmWord, engine::TextAlignment::kMiddleLeft);
   GameObject& button = layout::Centred(card, "ButtonCalm", {220, y}, {260, 140});
   HitArea(button);
   auto& calm = button.AddComponent<CalmMotionSwitch>();

@@ -22,8 +22,8 @@ constexpr const char* kQuestion = N_("What is %s plus %s?");
 
 // Every addend written out, one whole string each, since each language joins tens and units its
 // own way ("sechsundzwanzig", "vingt et un", "veintiséis").
-// TRANSLATORS: a number written out in words for the grown-up gate, as a grown-up would read it.
 constexpr std::array<const char*, kLargest - kSmallest + 1> kNumbers = {
+    // TRANSLATORS: the numbers of the grown-up gate's sum, written out as a grown-up reads them.
     N_("eleven"),     N_("twelve"),       N_("thirteen"),     N_("fourteen"),    N_("fifteen"),
     N_("sixteen"),    N_("seventeen"),    N_("eighteen"),     N_("nineteen"),    N_("twenty"),
     N_("twenty-one"), N_("twenty-two"),   N_("twenty-three"), N_("twenty-four"), N_("twenty-five"),
