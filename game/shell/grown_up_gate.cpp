@@ -1,6 +1,7 @@
 // The gate's question, its digits and its one event per use.
 #include "game/shell/grown_up_gate.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -33,9 +34,10 @@ constexpr std::array<const char*, kLargest - kSmallest + 1> kNumbers = {
     N_("forty-one"),  N_("forty-two"),    N_("forty-three"),  N_("forty-four"),  N_("forty-five"),
     N_("forty-six"),  N_("forty-seven"),  N_("forty-eight")};
 
-// `n` (kSmallest to kLargest) in the language in use.
+// `n` in the language in use; outside kSmallest to kLargest, the nearest of them.
 std::string NumberInWords(int n) {
-  return Translate(kNumbers[static_cast<std::size_t>(n - kSmallest)]);
+  return Translate(
+      kNumbers[static_cast<std::size_t>(std::clamp(n, kSmallest, kLargest) - kSmallest)]);
 }
 
 }  // namespace

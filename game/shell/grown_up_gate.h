@@ -22,7 +22,7 @@ class GrownUpGate : public engine::Component {
   static bool IsOpen();
 
   // The question in the language in use, its addends written out: "What is twenty-three plus
-  // fourteen?". Both addends are from 11 to 48.
+  // fourteen?". The gate's addends are from 11 to 48; others are taken as the nearest of those.
   static std::string QuestionFor(int a, int b);
 
   engine::Ref<engine::GameObject> card;  // the shown part: shade, card and buttons
