@@ -25,6 +25,10 @@ int ClampPicture(int picture) {
   return std::clamp(picture, 0, static_cast<int>(kPlayerAnimals.size()) - 1);
 }
 
+const PlayerAnimal& AnimalOf(const Player& player) {
+  return kPlayerAnimals[static_cast<std::size_t>(ClampPicture(player.picture))];
+}
+
 }  // namespace
 
 Players* Players::Instance() {
@@ -109,7 +113,7 @@ std::string Players::NameOf(const Player& player) const {
 }
 
 std::string Players::AnimalNameOf(const Player& player) {
-  return kPlayerAnimals[static_cast<std::size_t>(ClampPicture(player.picture))].name;
+  return Translate(AnimalOf(player).name);
 }
 
 // Player one's too: "player.1." is no key of today's.
@@ -230,12 +234,12 @@ void Players::Remove(int id) {
     store.Save();
 }
 
-// Player one's scores are stored under the local user's name, as they always were; the
-// others' under their animal's, which a name given later does not change.
+// Player one's scores are stored under the local user's name, as they always were; the others'
+// under their animal's name in the sources' words, so a change of language keeps them.
 std::string Players::RowNameOf(const Player& player) const {
   if (player.id == kFirst)
     return CloudOnceServices::Instance().client().localUser().userName();
-  return AnimalNameOf(player);
+  return AnimalOf(player).name;
 }
 
 void Players::ShareWithLeaderboards() const {

@@ -21,21 +21,24 @@
 #include <string_view>
 #include <vector>
 
+#include "game/shell/words.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/media/sprite.h"
 
 struct PlayerAnimal {
   const char* key;   // in the event log and the sprite name "player-<key>"
-  const char* name;  // what the game calls a player who has no name of their own
+  const char* name;  // what the game calls a player who has no name of their own, in the
+                     // sources' words: the leaderboards keep scores under it in every language
 };
 
 // The pictures a player is chosen by; the player-visible names are here, in one place.
-inline constexpr std::array<PlayerAnimal, 6> kPlayerAnimals = {{{"fox", "Fox"},
-                                                                {"frog", "Frog"},
-                                                                {"owl", "Owl"},
-                                                                {"bear", "Bear"},
-                                                                {"cat", "Cat"},
-                                                                {"bunny", "Bunny"}}};
+// TRANSLATORS: a player's name is the animal on their picture, shown alone or in "Playing: %s".
+inline constexpr std::array<PlayerAnimal, 6> kPlayerAnimals = {{{"fox", N_("Fox")},
+                                                                {"frog", N_("Frog")},
+                                                                {"owl", N_("Owl")},
+                                                                {"bear", N_("Bear")},
+                                                                {"cat", N_("Cat")},
+                                                                {"bunny", N_("Bunny")}}};
 
 struct Player {
   int id = 0;
@@ -66,7 +69,7 @@ class Players : public engine::Component {
   const std::vector<Player>& all() const { return players_; }
   const Player& current() const;
   const Player* Find(int id) const;
-  // Their own name, or the animal's.
+  // Their own name, or the animal's in the language in use.
   std::string NameOf(const Player& player) const;
   static std::string AnimalNameOf(const Player& player);
   engine::SpriteRef PictureOf(const Player& player) const;

@@ -152,8 +152,12 @@ void GameOverPanel::Initialize() {
   }
   const Players* players = Players::Instance();
   const Player* player = players != nullptr ? &players->current() : nullptr;
-  if (engine::TextLabel* label = playerName.get())
-    label->text = player != nullptr ? players->NameOf(*player) : std::string();
+  if (engine::TextLabel* label = playerName.get()) {
+    SetWords(*label, [] {
+      const Players* shown = Players::Instance();
+      return shown != nullptr ? shown->NameOf(shown->current()) : std::string();
+    });
+  }
   if (engine::Image* image = playerPicture.get()) {
     image->sprite = player != nullptr ? players->PictureOf(*player) : engine::SpriteRef{};
     image->gameObject().SetActive(static_cast<bool>(image->sprite));

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr const char* kMenuMusic = "menu-bg";
-constexpr const char* kPlaying = "Playing: ";
+// TRANSLATORS: above the home screen's players; %s is the current player's animal, "Fox".
+constexpr const char* kPlaying = N_("Playing: %s");
 constexpr const char* kShareSubject = "Quibzy";
 constexpr const char* kShareText = N_("I am playing Quibzy! #Quibzy! Can you beat my score? ");
 
@@ -95,8 +96,13 @@ void HomePanel::RefreshPlayers() {
     const engine::Vec2 at = plus->transform().anchoredPosition();
     plus->transform().SetAnchoredPosition({x_of(count), at.y});
   }
-  if (engine::TextLabel* label = playerName.get())
-    label->text = players != nullptr ? kPlaying + players->NameOf(players->current()) : "";
+  if (engine::TextLabel* label = playerName.get()) {
+    SetWords(*label, [] {
+      const Players* shown = Players::Instance();
+      return shown != nullptr ? Fill(Translate(kPlaying), {shown->NameOf(shown->current())})
+                              : std::string();
+    });
+  }
 }
 
 void HomePanel::OnClick_PlayerSlot(std::size_t slot) {

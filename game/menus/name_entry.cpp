@@ -3,6 +3,7 @@
 
 #include "game/gameplay/players.h"
 #include "game/menus/button_sound.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/sdk/games/player_name.h"
 
@@ -10,7 +11,8 @@ namespace {
 
 // The player-visible words of the entry, in one place.
 constexpr const char* kCaret = "|";
-constexpr const char* kHint = "Left empty, the name is ";
+// TRANSLATORS: the hint under the name box; %s is the animal's name the player keeps.
+constexpr const char* kHint = N_("Left empty, the name is %s");
 
 engine::Input& Keyboard() {
   return engine::Engine::Current().input();
@@ -36,7 +38,7 @@ void NameEntry::Open(int id) {
   player_ = id;
   typed_ = player->name;
   if (engine::TextLabel* label = hint.get())
-    label->text = kHint + Players::AnimalNameOf(*player);
+    label->text = Fill(Translate(kHint), {Players::AnimalNameOf(*player)});
   if (engine::Image* image = picture.get())
     image->sprite = players->PictureOf(*player);
   Show();

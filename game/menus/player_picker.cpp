@@ -5,26 +5,24 @@
 
 #include "game/menus/button_sound.h"
 #include "game/shell/grown_up_gate.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 
 namespace {
 
-// The player-visible words of the picker, in one place.
-constexpr const char* kPickHeading = "Pick your animal";
-constexpr const char* kFullHeading = "Six players already";
-constexpr const char* kGiveName = "Give %s a name";
-constexpr const char* kRename = "Rename %s";
-constexpr const char* kRemove = "Remove ";
-constexpr const char* kEmpty = "Clear the scores of ";
-constexpr const char* kRemoveQuestion = "Remove this player\nand all of their scores?";
-constexpr const char* kEmptyQuestion = "Clear all the scores\nof this player?";
-
-std::string Fill(const char* pattern, const std::string& name) {
-  std::string text = pattern;
-  if (const std::size_t at = text.find("%s"); at != std::string::npos)
-    text.replace(at, 2, name);
-  return text;
-}
+// The player-visible words of the picker, in one place; %s is the current player's name.
+constexpr const char* kPickHeading = N_("Pick your animal");
+constexpr const char* kFullHeading = N_("Six players already");
+// TRANSLATORS: the picker's button that opens the grown-up's name box for the current player.
+constexpr const char* kGiveName = N_("Give %s a name");
+constexpr const char* kRename = N_("Rename %s");
+// TRANSLATORS: the picker's button that removes the current player, "Remove Fox".
+constexpr const char* kRemove = N_("Remove %s");
+// TRANSLATORS: the same button for the first player, who stays and loses only the scores.
+constexpr const char* kEmpty = N_("Clear the scores of %s");
+// TRANSLATORS: asked after the grown-up gate, under the player's name, answered by Yes or No.
+constexpr const char* kRemoveQuestion = N_("Remove this player and all of their scores?");
+constexpr const char* kEmptyQuestion = N_("Clear all the scores of this player?");
 
 }  // namespace
 
@@ -54,12 +52,14 @@ void PlayerPicker::Open() {
       image->color = engine::Color{1, 1, 1, available ? 1.0f : 0.25f};
   }
   if (engine::TextLabel* label = heading.get())
-    label->text = players->full() ? kFullHeading : kPickHeading;
+    label->text = Translate(players->full() ? kFullHeading : kPickHeading);
   const Player& current = players->current();
   if (engine::TextLabel* label = nameLabel.get())
-    label->text = Fill(current.name.empty() ? kGiveName : kRename, players->NameOf(current));
+    label->text =
+        Fill(Translate(current.name.empty() ? kGiveName : kRename), {players->NameOf(current)});
   if (engine::TextLabel* label = removeLabel.get())
-    label->text = (current.id == Players::kFirst ? kEmpty : kRemove) + players->NameOf(current);
+    label->text = Fill(Translate(current.id == Players::kFirst ? kEmpty : kRemove),
+                       {players->NameOf(current)});
   if (engine::GameObject* object = confirm.get())
     object->SetActive(false);
   if (engine::GameObject* object = shown.get())
@@ -104,7 +104,7 @@ void PlayerPicker::AskRemove() {
     if (engine::TextLabel* label = confirmName.get())
       label->text = players->NameOf(current);
     if (engine::TextLabel* label = confirmText.get())
-      label->text = current.id == Players::kFirst ? kEmptyQuestion : kRemoveQuestion;
+      label->text = Translate(current.id == Players::kFirst ? kEmptyQuestion : kRemoveQuestion);
     if (engine::GameObject* object = confirm.get())
       object->SetActive(true);
   });

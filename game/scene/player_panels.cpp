@@ -27,17 +27,23 @@ using layout::kInk;
 using layout::Label;
 using layout::Picture;
 using layout::Stretched;
+using layout::WordLabel;
 
 // The player-visible words of these screens, in one place.
-constexpr const char* kGateHeading = "Ask a grown-up";
-constexpr const char* kRemoveWord = "Remove";
-constexpr const char* kYes = "Yes";
-constexpr const char* kNo = "No";
-constexpr const char* kNameHeading = "Type a name";
-constexpr const char* kOk = "OK";
-constexpr const char* kCancel = "Cancel";
+// TRANSLATORS: the heading of the sum a grown-up answers before the game leaves for the web or
+// removes a player.
+constexpr const char* kGateHeading = N_("Ask a grown-up");
+// TRANSLATORS: the answers to "Remove Fox and all of their scores?".
+constexpr const char* kYes = N_("Yes");
+constexpr const char* kNo = N_("No");
+constexpr const char* kNameHeading = N_("Type a name");
+// TRANSLATORS: the name box's buttons: keep the typed name, or leave it as it was.
+constexpr const char* kOk = N_("OK");
+constexpr const char* kCancel = N_("Cancel");
 
 constexpr float kRowY = 850.0f;
+// A card's heading stays clear of the close button in the card's corner.
+constexpr Vec2 kHeadingSize{600, 150};
 constexpr Vec2 kSlot{140, 140};
 constexpr Vec2 kRing{164, 164};
 const Color kShade = Color::FromBytes(20, 30, 20, 170);
@@ -77,7 +83,7 @@ NameEntry& BuildNameEntry(GameObject& parent, const SceneAssets& assets) {
   Shade(shown, [&entry] { entry.Cancel(); });
   GameObject& card = Centred(shown, "Card", {0, 0}, {900, 860});
   Picture(card, assets.Loose("settings-card"), false);
-  Label(Centred(card, "Heading", {0, 320}, {640, 120}), 80, kInk).text = kNameHeading;
+  WordLabel(Centred(card, "Heading", {0, 320}, {640, 120}), 80, kInk, kNameHeading);
   GameObject& face = Centred(card, "Picture", {0, 170}, {160, 160});
   auto& face_image = face.AddComponent<engine::Image>();
   face_image.raycastTarget = false;
@@ -96,8 +102,8 @@ NameEntry& BuildNameEntry(GameObject& parent, const SceneAssets& assets) {
   engine::TextLabel* ok = nullptr;
   WordButton(card, "ButtonCancel", {-190, -280}, {300, 130}, &cancel, [&entry] { entry.Cancel(); });
   WordButton(card, "ButtonOk", {190, -280}, {300, 130}, &ok, [&entry] { entry.Keep(); });
-  cancel->text = kCancel;
-  ok->text = kOk;
+  SetWords(*cancel, kCancel);
+  SetWords(*ok, kOk);
   return entry;
 }
 
@@ -138,7 +144,7 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   Shade(shown, [&picker] { picker.Close(); });
   GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
   Picture(card, assets.Loose("settings-card"), false);
-  engine::TextLabel& heading = Label(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk);
+  engine::TextLabel& heading = Label(Centred(card, "Heading", {0, 420}, kHeadingSize), 80, kInk);
   heading.overflow = engine::TextOverflow::kShrink;
   picker.heading = engine::MakeRef(heading);
   for (std::size_t i = 0; i < kPlayerAnimals.size(); ++i) {
@@ -155,7 +161,6 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   engine::TextLabel* remove = nullptr;
   picker.removeButton = engine::MakeRef(WordButton(card, "ButtonRemove", {0, -430}, {640, 120},
                                                    &remove, [&picker] { picker.AskRemove(); }));
-  remove->text = kRemoveWord;
   remove->overflow = engine::TextOverflow::kEllipsis;
   picker.removeLabel = engine::MakeRef(*remove);
   GameObject& close =
@@ -171,8 +176,8 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
   engine::TextLabel& whom = Label(Centred(box, "Name", {0, 235}, {640, 120}), 72, kInk);
   whom.overflow = engine::TextOverflow::kEllipsis;
   picker.confirmName = engine::MakeRef(whom);
-  engine::TextLabel& question = Label(Centred(box, "Question", {0, 30}, {720, 200}), 60, kInk);
-  question.overflow = engine::TextOverflow::kShrink;
+  engine::TextLabel& question = Label(Centred(box, "Question", {0, 20}, {720, 220}), 60, kInk);
+  question.overflow = engine::TextOverflow::kWrap;
   picker.confirmText = engine::MakeRef(question);
   engine::TextLabel* yes = nullptr;
   engine::TextLabel* no = nullptr;
@@ -180,8 +185,8 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
              [&picker] { picker.AnswerRemove(true); });
   WordButton(box, "ButtonNo", {190, -200}, {300, 130}, &no,
              [&picker] { picker.AnswerRemove(false); });
-  yes->text = kYes;
-  no->text = kNo;
+  SetWords(*yes, kYes);
+  SetWords(*no, kNo);
   picker.confirm = confirm.ref();
   NameEntry& entry = BuildNameEntry(shown, assets);
   entry.onNamed = [&picker] {
@@ -203,9 +208,10 @@ GameObject& BuildGrownUpGate(GameObject& canvas, const SceneAssets& assets) {
   Shade(shown, [&gate] { gate.Cancel(); });
   GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
   Picture(card, assets.Loose("settings-card"), false);
-  Label(Centred(card, "Heading", {0, 420}, {640, 150}), 80, kInk).text = kGateHeading;
+  layout::WordLabel(Centred(card, "Heading", {0, 420}, kHeadingSize), 80, kInk, kGateHeading);
   engine::TextLabel& question = Label(Centred(card, "Question", {0, 230}, {780, 200}), 64, kInk);
-  question.overflow = engine::TextOverflow::kShrink;
+  // Numbers written out make long questions: two lines before any shrinking.
+  question.overflow = engine::TextOverflow::kWrap;
   gate.question = engine::MakeRef(question);
   gate.answer = engine::MakeRef(Label(Centred(card, "Answer", {0, 70}, {400, 120}), 90, kInk));
   for (int digit = 0; digit <= 9; ++digit) {

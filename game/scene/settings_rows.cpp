@@ -1,9 +1,10 @@
-// The volume staircases and the calm-motion row: objects, layout and art names.
+// The volume staircases and the calm-motion row: objects, layout, art names and words.
 #include "game/scene/settings_rows.h"
 
 #include <string>
 
 #include "game/menus/calm_motion_switch.h"
+#include "game/scene/art_words.h"
 #include "game/scene/layout.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -17,6 +18,9 @@ using engine::GameObject;
 // Five steps a finger can hit: 120 units square, 24 apart.
 constexpr float kStepSize = 120.0f;
 constexpr float kStepPitch = 144.0f;
+
+// TRANSLATORS: the settings row that stills the screen: no shaking, only a little confetti.
+constexpr const char* kCalmWord = N_("Calm");
 
 // A clear picture over the whole button, so all of it takes the press.
 void HitArea(GameObject& button) {
@@ -48,21 +52,21 @@ void BuildVolumeSteps(GameObject& card, const char* name, float y, VolumeSteps::
 }
 
 void BuildCalmMotionRow(GameObject& card, float y, const SceneAssets& assets) {
-  layout::Label(layout::Centred(card, "Calm", {-200, y}, {360, 140}), 70, layout::kInk,
-                engine::TextAlignment::kMiddleLeft)
-      .text = "Calm";
+  layout::WordLabel(layout::Centred(card, "Calm", {-200, y}, {360, 140}), 70, layout::kInk,
+                    kCalmWord, engine::TextAlignment::kMiddleLeft);
   GameObject& button = layout::Centred(card, "ButtonCalm", {220, y}, {260, 140});
   HitArea(button);
   auto& calm = button.AddComponent<CalmMotionSwitch>();
   layout::ButtonOn(button, [&calm] { calm.OnClick_Switch(); });
-  const auto state = [&](const char* state_name, const char* sprite, const char* word) {
+  // Drawn as the sound and music switches are: the word on the side the knob leaves free.
+  const auto state = [&](const char* state_name, const char* sprite, const char* word,
+                         const layout::ArtWordStyle& style) {
     GameObject& shown = layout::Stretched(button, state_name);
     engine::Image& image = layout::Picture(shown, assets.Loose(sprite), false);
     image.raycastTarget = false;
-    if (!assets.Loose(sprite))
-      layout::Label(layout::Stretched(shown, "Text"), 50, layout::kCream).text = word;
+    layout::ArtWord(shown, word, style);
     return engine::MakeRef(image);
   };
-  calm.ImageOn = state("On", "switch-calm-on", "ON");
-  calm.ImageOff = state("Off", "switch-calm-off", "OFF");
+  calm.ImageOn = state("On", "switch-calm-on", N_("ON"), art_words::SwitchOn());
+  calm.ImageOff = state("Off", "switch-calm-off", N_("OFF"), art_words::SwitchOff());
 }

@@ -1,38 +1,43 @@
 // The gate's question, its digits and its one event per use.
 #include "game/shell/grown_up_gate.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "game/presentation/audio_manager.h"
 #include "game/shell/game_events.h"
+#include "game/shell/words.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene_instance.h"
 
 namespace {
 
-// The player-visible words of the gate, in one place.
-constexpr const char* kPlus = " plus ";
-constexpr const char* kQuestion = "What is ";
-constexpr const char* kQuestionEnd = "?";
-constexpr std::array<const char*, 20> kUnits = {
-    "zero",     "one",     "two",     "three",     "four",     "five",    "six",
-    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
-    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-constexpr std::array<const char*, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
-                                               "fifty", "sixty", "seventy", "eighty", "ninety"};
-
 // The addends: two-digit numbers whose sum has two digits, so every answer is two presses.
 constexpr int kSmallest = 11;
 constexpr int kLargest = 48;
 
+// TRANSLATORS: the grown-up gate's question; each %s is a number written out in words, as
+// "twenty-six" (the numbers below). Grown-ups read it; a child of five should not.
+constexpr const char* kQuestion = N_("What is %s plus %s?");
+
+// Every addend written out, one whole string each, since each language joins tens and units its
+// own way ("sechsundzwanzig", "vingt et un", "veintiséis").
+constexpr std::array<const char*, kLargest - kSmallest + 1> kNumbers = {
+    // TRANSLATORS: the numbers of the grown-up gate's sum, written out as a grown-up reads them.
+    N_("eleven"),     N_("twelve"),       N_("thirteen"),     N_("fourteen"),    N_("fifteen"),
+    N_("sixteen"),    N_("seventeen"),    N_("eighteen"),     N_("nineteen"),    N_("twenty"),
+    N_("twenty-one"), N_("twenty-two"),   N_("twenty-three"), N_("twenty-four"), N_("twenty-five"),
+    N_("twenty-six"), N_("twenty-seven"), N_("twenty-eight"), N_("twenty-nine"), N_("thirty"),
+    N_("thirty-one"), N_("thirty-two"),   N_("thirty-three"), N_("thirty-four"), N_("thirty-five"),
+    N_("thirty-six"), N_("thirty-seven"), N_("thirty-eight"), N_("thirty-nine"), N_("forty"),
+    N_("forty-one"),  N_("forty-two"),    N_("forty-three"),  N_("forty-four"),  N_("forty-five"),
+    N_("forty-six"),  N_("forty-seven"),  N_("forty-eight")};
+
+// `n` in the language in use; outside kSmallest to kLargest, the nearest of them.
 std::string NumberInWords(int n) {
-  if (n < 20)
-    return kUnits[static_cast<std::size_t>(n)];
-  std::string words = kTens[static_cast<std::size_t>(n / 10)];
-  if (n % 10 != 0)
-    words += std::string("-") + kUnits[static_cast<std::size_t>(n % 10)];
-  return words;
+  return Translate(
+      kNumbers[static_cast<std::size_t>(std::clamp(n, kSmallest, kLargest) - kSmallest)]);
 }
 
 }  // namespace
@@ -54,8 +59,8 @@ bool GrownUpGate::IsOpen() {
   return gate != nullptr && gate->open_;
 }
 
-std::string GrownUpGate::SumInWords(int a, int b) {
-  return NumberInWords(a) + kPlus + NumberInWords(b);
+std::string GrownUpGate::QuestionFor(int a, int b) {
+  return Fill(Translate(kQuestion), {NumberInWords(a), NumberInWords(b)});
 }
 
 void GrownUpGate::OnCreated() {
@@ -74,7 +79,7 @@ void GrownUpGate::Open(std::string_view purpose, std::function<void()> on_pass) 
   on_pass_ = std::move(on_pass);
   open_ = true;
   if (engine::TextLabel* label = question.get())
-    label->text = kQuestion + SumInWords(first_, second_) + kQuestionEnd;
+    label->text = QuestionFor(first_, second_);
   ShowAnswer();
   if (engine::GameObject* shown = card.get())
     shown->SetActive(true);

@@ -21,8 +21,9 @@ class GrownUpGate : public engine::Component {
   static void Ask(std::string_view purpose, std::function<void()> on_pass);
   static bool IsOpen();
 
-  // The sum written out, as the question shows it: "twenty-three plus fourteen".
-  static std::string SumInWords(int a, int b);
+  // The question in the language in use, its addends written out: "What is twenty-three plus
+  // fourteen?". The gate's addends are from 11 to 48; others are taken as the nearest of those.
+  static std::string QuestionFor(int a, int b);
 
   engine::Ref<engine::GameObject> card;  // the shown part: shade, card and buttons
   engine::Ref<engine::TextLabel> question;

@@ -22,9 +22,15 @@
 #include "app/asset_library.h"
 #include "app/saving_notice.h"
 #include "game/gameplay/base_game_play.h"
+#include "game/gameplay/players.h"
 #include "game/menus/game_over_panel.h"
+#include "game/menus/home_panel.h"
+#include "game/menus/name_entry.h"
+#include "game/menus/player_picker.h"
 #include "game/menus/setting_panel.h"
 #include "game/scene/game_scene.h"
+#include "game/services/cloud_once_services.h"
+#include "game/shell/grown_up_gate.h"
 #include "game/shell/language.h"
 #include "game/shell/words.h"
 #include "platform/engine/io/folder_lock.h"
@@ -37,6 +43,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/testing/harness.h"
+#include "tests/game/gate_answer.h"
 #include "tests/support/source_tree.h"
 
 extern char** environ;
@@ -175,6 +182,24 @@ class TranslatedScreensTest : public ::testing::Test {
   sdl::SdlRenderer* sdl = nullptr;
 };
 
+// Every animal a player, so the family board and the home row are full.
+void AddEveryAnimal() {
+  Players& players = *Players::Instance();
+  for (int picture = 1; picture < static_cast<int>(kPlayerAnimals.size()); ++picture)
+    players.Add(picture);
+}
+
+// The gate's question with the longest number words of the language in use, in both places.
+std::string LongestGateQuestion() {
+  std::string longest;
+  for (int a = 11; a <= 48; ++a) {
+    const std::string question = GrownUpGate::QuestionFor(a, a);
+    if (question.size() > longest.size())
+      longest = question;
+  }
+  return longest;
+}
+
 // A screen and what brings it up once its panel is open.
 struct Screen {
   const char* name;
@@ -249,8 +274,67 @@ TEST_F(TranslatedScreensTest, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage)
     app::ShowSavingNotice(h.engine());
     h.Step();
   };
+  // Each animal current in turn, every one of them checked as `shown` brings it up: the longest
+  // name of a language shows wherever a name goes.
+  const auto as_each_player = [](const char* screen, const auto& shown) {
+    return [screen, shown](TranslatedScreensTest& t, engine::testing::Harness& h) {
+      AddEveryAnimal();
+      Players& players = *Players::Instance();
+      const std::vector<Player> all = players.all();
+      for (const Player& player : all) {
+        players.Choose(player.id);
+        t.Get<HomePanel>("HomePanel").RefreshPlayers();
+        shown(t, h);
+        t.ExpectEveryLabelFits(std::string(screen) + " as " + players.NameOf(player),
+                               h.engine().translator().language());
+      }
+    };
+  };
+  const auto picker = [](TranslatedScreensTest& t, engine::testing::Harness& h) {
+    t.Get<HomePanel>("HomePanel").picker->Open();
+    h.Step();
+  };
+  const auto remove_question = [](TranslatedScreensTest& t, engine::testing::Harness& h) {
+    PlayerPicker& open = *t.Get<HomePanel>("HomePanel").picker;
+    open.Open();
+    open.AskRemove();
+    PassGrownUpGate();
+    h.Step();
+    EXPECT_TRUE(h.scene().Find("Confirm")->activeSelf());
+  };
+  const auto name_box = [](TranslatedScreensTest& t, engine::testing::Harness& h) {
+    PlayerPicker& open = *t.Get<HomePanel>("HomePanel").picker;
+    open.Open();
+    open.nameEntry->Open(Players::Instance()->current().id);
+    h.Step();
+  };
+  const auto gate = [](TranslatedScreensTest& t, engine::testing::Harness& h) {
+    GrownUpGate::Ask("share", nullptr);
+    t.Get<GrownUpGate>("GrownUpGate").question->text = LongestGateQuestion();
+    h.Step();
+  };
+  const auto family_board = [](const char* board) {
+    return [board](TranslatedScreensTest& t, engine::testing::Harness& h) {
+      AddEveryAnimal();
+      Players::Instance()->ShareWithLeaderboards();
+      if (board == nullptr)
+        t.Get<engine::Button>("ButtonLeaderBoard").Click();
+      else
+        CloudOnceServices::Instance().ShowLeaderBoard(board);
+      h.StepSeconds(0.5);  // the home screen's board button acts after 0.3 s
+      EXPECT_NE(h.scene().Find(games::LeaderboardOverlay::kObjectName), nullptr);
+    };
+  };
+  const std::string kids_board = CloudOnceServices::LeaderBoardFor(Korvel::GamePlayType::Kid);
   const std::vector<Screen> screens = {
       {"home", PanelId::HomePanel, nothing},
+      {"home with the family", PanelId::HomePanel, as_each_player("home", nothing)},
+      {"player picker", PanelId::HomePanel, as_each_player("player picker", picker)},
+      {"removing a player", PanelId::HomePanel, as_each_player("removing", remove_question)},
+      {"name box", PanelId::HomePanel, as_each_player("name box", name_box)},
+      {"grown-up gate", PanelId::HomePanel, gate},
+      {"family board", PanelId::HomePanel, family_board(nullptr)},
+      {"family kids board", PanelId::HomePanel, family_board(kids_board.c_str())},
       {"settings", PanelId::SettingPanel, nothing},
       {"credits", PanelId::SettingPanel, credits},
       {"modes", PanelId::ModesPanel, nothing},
@@ -348,6 +432,27 @@ TEST_F(TranslatedScreensTest, SwitchingTheLanguageRewritesEveryVisibleLabelInTha
   EXPECT_EQ(h->engine().store().GetInt(kLanguageKey), FindGameLanguage("de")->storeId);
   ASSERT_EQ(h->EventsNamed("language").size(), 1u);
   EXPECT_EQ(h->EventsNamed("language")[0].Field("code"), "de");
+}
+
+// A player's name follows the language, but the scores stay kept under the same name.
+TEST_F(TranslatedScreensTest, APlayersScoresKeepTheirNameWhenTheLanguageChanges) {
+  Open(PanelId::HomePanel, "en");
+  Players& players = *Players::Instance();
+  ASSERT_TRUE(players.Add(1));  // the frog
+  const auto frog = [] {
+    Players::Instance()->ShareWithLeaderboards();
+    for (const games::FamilyMember& member : CloudOnceServices::Instance().client().family()) {
+      if (member.current)
+        return member;
+    }
+    return games::FamilyMember{};
+  };
+  const games::FamilyMember english = frog();
+  ASSERT_TRUE(h->engine().translator().Use("de"));
+  const games::FamilyMember german = frog();
+  EXPECT_EQ(english.shownName, "Frog");
+  EXPECT_EQ(german.shownName, "Frosch");
+  EXPECT_EQ(german.rowName, english.rowName);
 }
 
 TEST(CataloguesTest, EveryCatalogueIsValidAndTranslatesEveryStringOfTheTemplate) {

@@ -199,7 +199,7 @@ OverlayContent GamesClient::FamilyAllBoardsContent() const {
         top = *best;
       }
     }
-    content.lines.push_back({.text = board.title,
+    content.lines.push_back({.text = engine::Translate(board.title),
                              .value = leader != nullptr ? std::to_string(top) : std::string("-"),
                              .opensBoard = board.id,
                              .picture = leader != nullptr ? leader->picture : engine::SpriteRef{}});

@@ -35,6 +35,7 @@ constexpr float kArrowSide = 60;
 constexpr float kPictureSide = 66;
 constexpr float kFooterY = -505;
 constexpr float kCloseSide = 140;
+constexpr float kCloseInset = 30;  // from the card's top and right edges
 constexpr std::size_t kMaxLines = 10;
 
 engine::GameObject& Child(engine::GameObject& parent, std::string name, engine::Vec2 size,
@@ -95,7 +96,10 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
   if (!style_.card)
     card_image.color = kCard;
 
-  Label(Child(card, "Title", {kCardSize.x - 260, 120}, {0, kTitleY}), content_.title, 76, kInk);
+  // The title stays clear of the close button in the corner on both sides, so it stays centred.
+  Label(
+      Child(card, "Title", {kCardSize.x - 2 * (kCloseSide + kCloseInset + 10), 120}, {0, kTitleY}),
+      content_.title, 76, kInk);
 
   const std::size_t shown = std::min(content_.lines.size(), kMaxLines);
   const engine::Ref<LeaderboardOverlay> self(this);
@@ -161,9 +165,9 @@ void LeaderboardOverlay::Build(engine::GameObject& root) {
     Label(Child(card, "Footer", {kCardSize.x - 140, 90}, {0, kFooterY}), content_.footer, 50, kInk);
 
   // The close button sits in the card's top-right corner, like the game's other cards.
-  engine::GameObject& close =
-      Child(card, "CloseButton", {kCloseSide, kCloseSide},
-            {kCardSize.x / 2 - kCloseSide / 2 - 30, kCardSize.y / 2 - kCloseSide / 2 - 30});
+  engine::GameObject& close = Child(card, "CloseButton", {kCloseSide, kCloseSide},
+                                    {kCardSize.x / 2 - kCloseSide / 2 - kCloseInset,
+                                     kCardSize.y / 2 - kCloseSide / 2 - kCloseInset});
   auto& close_image = close.AddComponent<engine::Image>();
   close_image.sprite = style_.closeButton;
   if (!style_.closeButton) {
