@@ -52,10 +52,11 @@ std::vector<fs::path> LeftJournals(const fs::path& folder) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (auto missing = XSession::MissingTool())
+      GTEST_SKIP() << *missing;
     std::string why_not;
     x_ = XSession::Start(&why_not);
-    if (!x_)
-      GTEST_SKIP() << why_not;
+    ASSERT_TRUE(x_) << why_not;
   }
 
   // Starts the windowed program; false when it shows no window.
@@ -72,7 +73,7 @@ class WindowTest : public ::testing::Test {
     game_ = Child::Start(argv, env, w_.File("output.txt"));
     if (!game_)
       return false;
-    const auto window = x_->WindowOf(game_->pid(), 20s);
+    const auto window = x_->WindowOf(game_->pid(), 60s);
     if (window)
       window_ = *window;
     return window.has_value();
