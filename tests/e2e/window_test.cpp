@@ -49,6 +49,10 @@ std::vector<fs::path> LeftJournals(const fs::path& folder) {
   return out;
 }
 
+// How long the art and sounds made in the background at start-up may take: a sanitiser build on
+// a busy machine takes a minute for what a release build does in seconds.
+constexpr std::chrono::seconds kBackgroundWorkTimeout{180};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -234,7 +238,10 @@ TEST_F(WindowTest, MouseAndKeysLeadFromHomeThroughAPauseToTheResult) {
 }
 
 // Minimised during a timed game: the clock stands still, the program sleeps, and the pause
-// panel is there when the window comes back; nothing resumes on its own.
+// panel is there when the window comes back; nothing resumes on its own. The background art and
+// sound work still going at start-up is held: the pictures and clips being made when the window
+// went are finished ("asleep" says when; a sanitiser build on a busy machine takes long for one),
+// and from then on nothing runs.
 TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   ASSERT_TRUE(Launch({"--panel", "TimeModePanel", "--seed", "5"})) << Output();
   ASSERT_FALSE(WaitFor("game_started", "mode", "TIME").is_null());
@@ -245,7 +252,7 @@ TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   const json paused = WaitFor("paused", "by", "window", 5s);
   ASSERT_FALSE(paused.is_null());
   const std::size_t labels = Named("time_label").size();
-  std::this_thread::sleep_for(500ms);
+  ASSERT_FALSE(WaitFor("asleep", {}, {}, kBackgroundWorkTimeout).is_null());
   const double cpu_before = game_->CpuSeconds();
   std::this_thread::sleep_for(5s);
   const double cpu = game_->CpuSeconds() - cpu_before;
@@ -265,18 +272,13 @@ TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   ExpectCleanExit("signal");
 }
 
-// The settings screen does not change, so after its first frames nothing is drawn. The art still
-// being rasterised in the background at start-up is waited out first (a sanitiser build takes
-// seconds for it).
+// The settings screen does not change, so after its first frames nothing is drawn. The art and
+// sounds made in the background at start-up are waited out first (a sanitiser build on a busy
+// machine takes long for them).
 TEST_F(WindowTest, TheStillSettingsScreenCostsAlmostNothing) {
   ASSERT_TRUE(Launch({"--panel", "SettingPanel"})) << Output();
   ASSERT_FALSE(WaitFor("panel_opened", "panel", "SettingPanel").is_null());
-  for (int second = 0; second < 30; ++second) {
-    const double before = game_->CpuSeconds();
-    std::this_thread::sleep_for(1s);
-    if (game_->CpuSeconds() - before < 0.05)
-      break;
-  }
+  ASSERT_FALSE(WaitFor("made_ahead", {}, {}, kBackgroundWorkTimeout).is_null()) << Output();
   const double before = game_->CpuSeconds();
   std::this_thread::sleep_for(10s);
   const double cpu = game_->CpuSeconds() - before;
