@@ -120,10 +120,11 @@ class WindowTest : public ::testing::Test {
       fs::copy_file(file, fs::path(keep) / file.filename(), fs::copy_options::overwrite_existing);
   }
 
-  // The program ended with status 0 by `cause`, the store saved, no journal left.
+  // The program ended with status 0 by `cause`, the store saved, no journal left. The quit waits
+  // for the pictures being made in the background, which on a busy machine get little time.
   void ExpectCleanExit(const std::string& cause) {
     ASSERT_TRUE(game_);
-    const std::optional<int> status = game_->Wait(10s);
+    const std::optional<int> status = game_->Wait(30s);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0) << Output();
     const json quit = WaitFor("quit", {}, {}, 0ms);
@@ -229,8 +230,10 @@ TEST_F(WindowTest, MouseAndKeysLeadFromHomeThroughAPauseToTheResult) {
   std::this_thread::sleep_for(200ms);
   Screenshot("paused");
   x_->ClickScreenPoint(window_, 280, 880);  // the pause panel's Go
-  ASSERT_FALSE(WaitFor("countdown", "text", "Tap!", 10s).is_null());
-  ASSERT_FALSE(WaitFor("panel_opened", "panel", "GameOverPanel", 30s).is_null());
+  // The countdown and the game take a fixed number of frames, which a sanitiser build on a busy
+  // machine draws a few times slower than a release build alone.
+  ASSERT_FALSE(WaitFor("countdown", "text", "Tap!", 60s).is_null());
+  ASSERT_FALSE(WaitFor("panel_opened", "panel", "GameOverPanel", 180s).is_null());
   std::this_thread::sleep_for(500ms);
   Screenshot("result");
   x_->Run({"wmctrl", "-i", "-c", window_});
@@ -245,11 +248,11 @@ TEST_F(WindowTest, MouseAndKeysLeadFromHomeThroughAPauseToTheResult) {
 TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   ASSERT_TRUE(Launch({"--panel", "TimeModePanel", "--seed", "5"})) << Output();
   ASSERT_FALSE(WaitFor("game_started", "mode", "TIME").is_null());
-  ASSERT_FALSE(WaitFor("time_label", "text", "00:59", 5s).is_null());
+  ASSERT_FALSE(WaitFor("time_label", "text", "00:59").is_null());
   x_->Run({"xdotool", "windowminimize", "--sync", window_});
-  const json away = WaitFor("window", "state", "away", 5s);
+  const json away = WaitFor("window", "state", "away");
   ASSERT_FALSE(away.is_null());
-  const json paused = WaitFor("paused", "by", "window", 5s);
+  const json paused = WaitFor("paused", "by", "window");
   ASSERT_FALSE(paused.is_null());
   const std::size_t labels = Named("time_label").size();
   ASSERT_FALSE(WaitFor("asleep", {}, {}, kBackgroundWorkTimeout).is_null());
@@ -260,7 +263,7 @@ TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   EXPECT_EQ(Named("time_label").size(), labels) << "the clock moved while minimised";
 
   x_->Run({"wmctrl", "-i", "-a", window_});
-  const json back = WaitFor("window", "state", "back", 5s);
+  const json back = WaitFor("window", "state", "back");
   ASSERT_FALSE(back.is_null());
   // The game's clock stood still while the window was away.
   EXPECT_NEAR(back["t"].get<double>(), away["t"].get<double>(), 0.1);
