@@ -65,16 +65,24 @@ finish() {
 }
 
 if [[ "$3" == "framed" ]]; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  trap 'kill "$wm"; rm -rf "$work"' EXIT
-  # The manager is up once it has named itself on the root window (a busy machine takes a while).
+  trap '[[ -n "$wm" ]] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+  # The manager is up once it has named itself on the root window (a busy machine takes a while);
+  # one that ended at start (its messages in openbox.log) is started again.
   managing() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+  wm=""
   for _ in $(seq 600); do
     managing && break
+    if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
+      openbox >>"$work/openbox.log" 2>&1 &
+      wm=$!
+    fi
     sleep 0.1
   done
-  managing || fail "openbox did not start"
+  if ! managing; then
+    fail "openbox did not start"
+    cat "$work/openbox.log"
+    exit 1
+  fi
 
   # The frame around a window: "X Y WIDTH HEIGHT" from the window's own area and the frame's
   # extents (left, right, top, bottom) that the window manager gives it.
