@@ -44,6 +44,7 @@ void ArtPrefetch::StartWorkers(int threads) {
                    [](const auto& a, const auto& b) { return Bytes(*a) < Bytes(*b); });
   const int cores = engine::UsableCores();
   const int count = threads > 0 ? threads : std::max(1, cores - 1);
+  busy_ = count;
   for (int i = 0; i < count; ++i)
     workers_.emplace_back([this] { Work(); });
 }
@@ -53,8 +54,16 @@ ArtPrefetch::~ArtPrefetch() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  stopping_.notify_all();
+  wake_.notify_all();
   Wait();
+}
+
+void ArtPrefetch::Hold(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  wake_.notify_all();
 }
 
 std::size_t ArtPrefetch::HeldBytes() const {
@@ -65,6 +74,7 @@ std::size_t ArtPrefetch::HeldBytes() const {
 }
 
 void ArtPrefetch::Wait() {
+  Hold(false);
   for (std::thread& worker : workers_) {
     if (worker.joinable())
       worker.join();
@@ -75,14 +85,27 @@ void ArtPrefetch::Work() {
   // The lowest priority: the game's own thread goes first, also on a one-core machine.
   engine::LowerThisThreadsPriority();
   for (std::size_t n = next_++; n < textures_.size() && !stop_; n = next_++) {
-    // Room is looked for again now and then: the renderer frees pictures as it draws them.
     std::unique_lock lock(mutex_);
-    while (!stop_ && HeldBytes() > 0 && HeldBytes() + Bytes(*textures_[n]) > budget_bytes_)
-      stopping_.wait_for(lock, std::chrono::milliseconds(50));
+    for (;;) {
+      if (held_ && !stop_) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (stop_ || HeldBytes() == 0 || HeldBytes() + Bytes(*textures_[n]) <= budget_bytes_)
+        break;
+      // Room is looked for again now and then: the renderer frees pictures as it draws them.
+      --busy_;
+      wake_.wait_for(lock, std::chrono::milliseconds(50));
+      ++busy_;
+    }
+    if (stop_)
+      break;
+    ++making_;
     lock.unlock();
-    if (!stop_)
-      textures_[n]->pixels();
+    textures_[n]->pixels();
+    --making_;
   }
+  --busy_;
 }
 
 }  // namespace app

@@ -40,8 +40,9 @@ void ArtRescale::Frame(double now, float pixels_per_unit) {
     seen_since_ = now;
   }
   SwapInMade(now);
-  // One size at a time: a size that settles while another is being made waits for it.
-  if (!pending_.empty() || Near(seen_, drawn_at_) || now - seen_since_ < kSettleSeconds)
+  // One size at a time: a size that settles while another is being made waits for it, and one
+  // that settles while held waits for the release.
+  if (held_ || !pending_.empty() || Near(seen_, drawn_at_) || now - seen_since_ < kSettleSeconds)
     return;
   Start(seen_, now);
 }
@@ -96,7 +97,14 @@ void ArtRescale::SwapInMade(double now) {
   }
 }
 
+void ArtRescale::Hold(bool held) {
+  held_ = held;
+  if (work_)
+    work_->Hold(held);
+}
+
 void ArtRescale::Wait() {
+  held_ = false;
   if (work_)
     work_->Wait();
 }

@@ -28,8 +28,13 @@ class ArtRescale {
 
   // Once a frame, with a clock in seconds and the pixels per unit the art would need now.
   void Frame(double now, float pixels_per_unit);
-  // Blocks until the pictures being made are made.
+  // Blocks until the pictures being made are made (a hold is released first).
   void Wait();
+  // Held, the workers finish the picture they are making and start no other until released;
+  // a size that settles while held is made once released.
+  void Hold(bool held);
+  // No picture is being made at this moment.
+  bool resting() const { return !work_ || work_->resting(); }
   // The pixels per unit of the art being drawn or made now.
   float drawnAt() const { return drawn_at_; }
 
@@ -48,6 +53,7 @@ class ArtRescale {
   float seen_;
   double seen_since_ = 0.0;
   double started_at_ = 0.0;
+  bool held_ = false;
   std::vector<Pending> pending_;
   std::optional<ArtPrefetch> work_;
 };

@@ -244,7 +244,14 @@ bool GameHost::PumpWindow(QuitCause& cause) {
 bool GameHost::RestWhileAway(QuitCause& cause) {
   engine::Engine& engine = *engine_;
   engine.audio().SetPaused(true);
+  HoldBackgroundWork(true);
+  // Once the pictures and clips being made when the window went are done, the program sleeps.
+  bool asleep = false;
   while (window_->away()) {
+    if (!asleep && BackgroundResting()) {
+      asleep = true;
+      engine.events().Emit("asleep", {});
+    }
     sdl::SdlWindow::WaitForEvent(kAwayWakeMs);
     if (!window_->PumpEvents(engine.input(), engine.screen())) {
       cause = window_->closedByPlayer() ? QuitCause::kWindow : QuitCause::kSignal;
@@ -252,6 +259,7 @@ bool GameHost::RestWhileAway(QuitCause& cause) {
     }
   }
   engine.audio().SetPaused(false);
+  HoldBackgroundWork(false);
   engine.events().Emit("window", {{"state", std::string("back")}});
   was_away_ = false;
   if (renderer_ != nullptr)
@@ -259,6 +267,33 @@ bool GameHost::RestWhileAway(QuitCause& cause) {
   // The time spent away did not pass for the game.
   pacer_.Restart(Seconds());
   return true;
+}
+
+void GameHost::HoldBackgroundWork(bool held) {
+  if (prefetch_)
+    prefetch_->Hold(held);
+  if (rescale_)
+    rescale_->Hold(held);
+  if (assets_ && assets_->sounds)
+    assets_->sounds->Hold(held);
+}
+
+bool GameHost::BackgroundResting() const {
+  return (!prefetch_ || prefetch_->resting()) && (!rescale_ || rescale_->resting()) &&
+         (!assets_ || !assets_->sounds || assets_->sounds->resting());
+}
+
+void GameHost::ReportMadeAhead(double seconds) {
+  if (made_ahead_ || !prefetch_ || !prefetch_->idle() ||
+      (assets_->sounds && !assets_->sounds->idle()))
+    return;
+  made_ahead_ = true;
+  const long long pictures = static_cast<long long>(prefetch_->size());
+  const long long clips = assets_->sounds ? static_cast<long long>(assets_->sounds->made()) : 0;
+  engine_->log().Info("art: " + std::to_string(pictures) + " pictures and " +
+                      std::to_string(clips) + " sounds made ahead in " +
+                      std::to_string(static_cast<int>(seconds * 1000)) + " ms");
+  engine_->events().Emit("made_ahead", {{"pictures", pictures}, {"clips", clips}});
 }
 
 void GameHost::TakeScreenshots(const std::vector<std::string>& files) {
@@ -319,6 +354,7 @@ QuitCause GameHost::Run() {
       window_->Show();
       shown_ = true;
     }
+    ReportMadeAhead(now - loop_start);
     TakeScreenshots(screenshots);
     if (options_.quitAfter && engine.time().time() >= *options_.quitAfter - kDueTolerance) {
       cause = QuitCause::kTimeUp;

@@ -53,8 +53,14 @@ class GameHost {
   std::optional<int> OpenWindow();
   // One pass of the windowed loop's event handling; false when the loop is to stop.
   bool PumpWindow(QuitCause& cause);
-  // Sleeps while the window cannot be seen, with its sound held; false when a quit came.
+  // Sleeps while the window cannot be seen, with its sound and the background work held; false
+  // when a quit came.
   bool RestWhileAway(QuitCause& cause);
+  void HoldBackgroundWork(bool held);
+  // No background picture or clip is being made at this moment.
+  bool BackgroundResting() const;
+  // Once the background art and sound work first has nothing left to do, says so.
+  void ReportMadeAhead(double seconds);
   void TakeScreenshots(const std::vector<std::string>& files);
 
   const Options options_;
@@ -86,6 +92,7 @@ class GameHost {
   bool shown_ = false;
   bool was_focused_ = true;
   bool was_away_ = false;
+  bool made_ahead_ = false;
 };
 
 }  // namespace app

@@ -122,6 +122,10 @@ SoundMaker::SoundMaker(const std::filesystem::path& folder, ClipCache cache, eng
     // Without threads every clip is made here, music too, before the game starts.
     for (const auto& job : jobs_)
       job->onRequest = false;
+  }
+  ahead_ = static_cast<std::size_t>(
+      std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return !job->onRequest; }));
+  if (!engine::kHasThreads) {
     while (const std::optional<std::size_t> taken = Take())
       Make(*jobs_[*taken]);
     return;
@@ -144,6 +148,29 @@ SoundMaker::~SoundMaker() {
   }
 }
 
+void SoundMaker::Hold(bool held) {
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->held = held;
+  }
+  queue_->wake.notify_all();
+}
+
+bool SoundMaker::idle() const {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->madeAhead == ahead_ && queue_->making == 0 && queue_->asked.empty();
+}
+
+bool SoundMaker::resting() const {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->making == 0 && queue_->asked.empty();
+}
+
+std::size_t SoundMaker::made() const {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->made;
+}
+
 void SoundMaker::Wait() {
   for (const auto& job : jobs_)
     job->making->Request();
@@ -159,13 +186,17 @@ std::optional<std::size_t> SoundMaker::Take() {
     while (!queue_->asked.empty()) {
       const std::size_t job = queue_->asked.front();
       queue_->asked.pop_front();
-      if (jobs_[job]->making->Take())
+      if (jobs_[job]->making->Take()) {
+        ++queue_->making;
         return job;
+      }
     }
-    while (queue_->next < jobs_.size() && !jobs_[queue_->next]->onRequest) {
+    while (!queue_->held && queue_->next < jobs_.size() && !jobs_[queue_->next]->onRequest) {
       const std::size_t job = queue_->next++;
-      if (jobs_[job]->making->Take())
+      if (jobs_[job]->making->Take()) {
+        ++queue_->making;
         return job;
+      }
     }
     queue_->wake.wait(lock);
   }
@@ -202,16 +233,26 @@ bool SoundMaker::Make(Job& job) {
   job.score = {};
   job.making->MarkMade();
   std::size_t made = 0;
+  bool ahead_done = false;
   {
     std::lock_guard lock(queue_->mutex);
     made = ++queue_->made;
+    --queue_->making;
+    if (!job.onRequest)
+      ahead_done = ++queue_->madeAhead == ahead_;
+  }
+  const auto since_start = [this] {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return std::to_string(static_cast<int>(seconds * 1000)) + " ms after the start";
+  };
+  if (ahead_done && ahead_ < jobs_.size()) {
+    log_.Info("sound: " + std::to_string(ahead_) + " clips made ahead, the last " + since_start() +
+              "; " + std::to_string(jobs_.size() - ahead_) + " more when asked for");
   }
   if (made == jobs_.size()) {
     queue_->wake.notify_all();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    log_.Info("sound: " + std::to_string(jobs_.size()) + " clips made, the last " +
-              std::to_string(static_cast<int>(seconds * 1000)) + " ms after the start");
+    log_.Info("sound: " + std::to_string(jobs_.size()) + " clips made, the last " + since_start());
   }
   return true;
 }

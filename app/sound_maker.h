@@ -4,7 +4,7 @@
 // synthesised on lowest-priority threads. The sounds named first come first, then the effects,
 // shorter before longer. A looping piece (music) not named first is made only once it is asked
 // for (AudioClip::Request), so a round holds only the music it plays. A clip reports ready()
-// once made.
+// once made. While held (the window is away) only clips asked for are made.
 #pragma once
 
 #include <atomic>
@@ -46,6 +46,17 @@ class SoundMaker {
   const std::vector<engine::AudioClipRef>& clips() const { return clips_; }
   // Asks for every clip and blocks until all are made.
   void Wait();
+  // Held, the workers finish the clip they are making and then make only the clips asked for
+  // until released.
+  void Hold(bool held);
+  // Nothing is being made or waits to be: every clip not made on request is made, and every
+  // clip asked for.
+  bool idle() const;
+  // No clip is being made at this moment, and none is asked for (held, none will be until one
+  // is asked for or the maker is released).
+  bool resting() const;
+  // The clips made so far.
+  std::size_t made() const;
 
  private:
   struct Job;
@@ -56,6 +67,9 @@ class SoundMaker {
     std::deque<std::size_t> asked;  // jobs asked for, to be made before the rest
     std::size_t next = 0;           // the next job made unasked, in order
     std::size_t made = 0;
+    std::size_t madeAhead = 0;  // of the jobs not made on request
+    std::size_t making = 0;     // jobs taken and not made yet
+    bool held = false;
     bool stop = false;
   };
   class Making;
@@ -69,6 +83,7 @@ class SoundMaker {
   ClipCache cache_;
   std::vector<engine::AudioClipRef> clips_;
   std::vector<std::unique_ptr<Job>> jobs_;  // in the order they are made unasked
+  std::size_t ahead_ = 0;                   // jobs not made on request
   std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
   std::atomic<bool> stop_{false};
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

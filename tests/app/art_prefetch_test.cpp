@@ -8,6 +8,9 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -100,6 +103,49 @@ TEST(ArtPrefetchTest, HoldsNoMoreUndrawnPicturesThanItsBudget) {
   }
   prefetch.Wait();
   EXPECT_EQ(art.fills, 9);
+}
+
+// Held (the window is away), each worker finishes the picture it is making and starts no other;
+// released, the prefetch makes the rest. Every picture waits at a gate here, so both workers are
+// in the middle of one when the hold comes.
+TEST(ArtPrefetchTest, HeldTheWorkersFinishThePictureTheyMakeAndStartNoOther) {
+  std::mutex mutex;
+  std::condition_variable gate_opened;
+  bool open = false;
+  std::atomic<int> started{0};
+  std::atomic<int> made{0};
+  std::vector<std::shared_ptr<const engine::Texture>> textures;
+  for (int i = 0; i < 12; ++i) {
+    textures.push_back(engine::Texture::Deferred(8, 8, engine::PixelFormat::kRgba32,
+                                                 [&](std::vector<std::uint8_t>& px) {
+                                                   ++started;
+                                                   std::unique_lock lock(mutex);
+                                                   gate_opened.wait(lock, [&] { return open; });
+                                                   px.assign(px.size(), 255);
+                                                   ++made;
+                                                 }));
+  }
+  ArtPrefetch prefetch(textures, 2);
+  while (started < 2)
+    std::this_thread::yield();
+  prefetch.Hold(true);
+  EXPECT_FALSE(prefetch.resting());
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  gate_opened.notify_all();
+  while (!prefetch.resting())
+    std::this_thread::yield();
+  // Nothing more is begun while held (a worker that went on would do so at once).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(started, 2);
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(prefetch.idle()) << "ten pictures are still to be made";
+  prefetch.Hold(false);
+  prefetch.Wait();
+  EXPECT_EQ(made, 12);
+  EXPECT_TRUE(prefetch.idle());
 }
 
 }  // namespace

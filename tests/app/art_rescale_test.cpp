@@ -73,6 +73,20 @@ TEST_F(ArtRescaleTest, ASmallChangeIsNotRedrawnAndTheFirstSizeGoesBackToTheLoade
   EXPECT_EQ(Drawn()->width(), 10);
 }
 
+// Held (the window is away), a size that settles is not drawn until the release.
+TEST_F(ArtRescaleTest, ASizeThatSettlesWhileHeldIsDrawnOnceReleased) {
+  rescale->Hold(true);
+  for (double end = now + 1.0; now < end; now += kFrame)
+    rescale->Frame(now, 2.0f);
+  EXPECT_TRUE(rescale->resting());
+  EXPECT_EQ(rescale->drawnAt(), 1.0f);
+  EXPECT_FALSE(sprite->texture->replacement());
+  rescale->Hold(false);
+  Hold(2.0f, kFrame);
+  EXPECT_EQ(rescale->drawnAt(), 2.0f);
+  EXPECT_EQ(Drawn()->width(), 20);
+}
+
 TEST_F(ArtRescaleTest, PicturesMadeAreSwappedInAFewAFrame) {
   std::vector<sdl::SpriteDrawing> drawings;
   std::vector<engine::SpriteRef> sprites;

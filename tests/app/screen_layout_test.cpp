@@ -70,11 +70,15 @@ class ScreenLayoutTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    engine::Log log;
-    log.SetEcho(false);
-    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, kPixelScale, log));
+    // The log outlives the assets: their sound maker writes to it while it makes the clips.
+    log_ = std::make_unique<engine::Log>();
+    log_->SetEcho(false);
+    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, kPixelScale, *log_));
   }
-  static void TearDownTestSuite() { assets_.reset(); }
+  static void TearDownTestSuite() {
+    assets_.reset();
+    log_.reset();
+  }
 
   // The game on a logical screen of `width` x `height`, drawn by the software renderer unless
   // only the layout is checked.
@@ -105,6 +109,7 @@ class ScreenLayoutTest : public ::testing::Test {
     return sdl->ReadPixels(0, 0, screen.width(), screen.height());
   }
 
+  static inline std::unique_ptr<engine::Log> log_;
   static inline std::unique_ptr<app::LoadedAssets> assets_;
   std::optional<sdl::SdlContext> context;  // outlives the harness and its renderer
   std::unique_ptr<engine::testing::Harness> h;

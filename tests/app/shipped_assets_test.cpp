@@ -21,13 +21,17 @@ class ShippedAssetsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    engine::Log log;
-    log.SetEcho(false);
-    log.SetCapture(true);
-    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, 0.25f, log));
-    warnings_ = log.CountAtLeast(engine::LogLevel::kWarning);
+    // The log outlives the assets: their sound maker writes to it while it makes the clips.
+    log_ = std::make_unique<engine::Log>();
+    log_->SetEcho(false);
+    log_->SetCapture(true);
+    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, 0.25f, *log_));
+    warnings_ = log_->CountAtLeast(engine::LogLevel::kWarning);
   }
-  static void TearDownTestSuite() { assets_.reset(); }
+  static void TearDownTestSuite() {
+    assets_.reset();
+    log_.reset();
+  }
   void SetUp() override { ASSERT_TRUE(testsupport::Found(kAssets / "art" / "manifest.json")); }
   static bool Loose(const std::string& name) {
     for (const auto& s : assets_->scene.looseSprites) {
@@ -37,6 +41,7 @@ class ShippedAssetsTest : public ::testing::Test {
     return false;
   }
 
+  static inline std::unique_ptr<engine::Log> log_;
   static inline std::unique_ptr<app::LoadedAssets> assets_;
   static inline std::size_t warnings_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -85,6 +86,42 @@ TEST_F(SoundMakerTest, MusicIsMadeOnceAskedForUnlessNamedFirst) {
   maker.Wait();
   EXPECT_TRUE(clip("tune")->ready());
   EXPECT_EQ(clip("tune")->samples, clip("other")->samples);
+}
+
+// Held (the window is away), the maker finishes the clip it is making and then makes only what
+// is asked for: the round's music still comes, the other effects wait for the release.
+TEST_F(SoundMakerTest, HeldOnlyTheClipsAskedForAreMade) {
+  const std::string tune =
+      "tempo 240\nloop\ninstrument lead\n  voice\n    wave sine\nsong a\npattern a\n"
+      "  lead C4 E4 G4 C5 C4 E4 G4 C5 C4 E4 G4 C5 C4 E4 G4 C5\n";
+  Write("tune.score", tune);
+  for (const char* name : {"hit", "miss", "pop", "tap"})
+    Write(std::string(name) + ".score", kBeep);
+  app::SoundMaker maker(folder_ / "sound", app::ClipCache({}), log_, {}, 1);
+  maker.Hold(true);
+  while (!maker.resting())
+    std::this_thread::yield();
+  const std::size_t made_before = maker.made();
+  EXPECT_LE(made_before, 1u) << "only the clip being made when the hold came";
+  engine::AudioClipRef music;
+  for (const auto& c : maker.clips()) {
+    if (c->name == "tune")
+      music = c;
+  }
+  ASSERT_TRUE(music) << log_.CapturedLines().back().text;
+  music->Request();
+  while (!music->ready())
+    std::this_thread::yield();
+  while (!maker.resting())
+    std::this_thread::yield();
+  // Nothing unasked is begun while held (a worker that went on would do so at once).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(maker.made(), made_before + 1);
+  EXPECT_FALSE(maker.idle());
+  maker.Hold(false);
+  maker.Wait();
+  EXPECT_EQ(maker.made(), maker.clips().size());
+  EXPECT_TRUE(maker.idle());
 }
 
 }  // namespace

@@ -65,10 +65,24 @@ finish() {
 }
 
 if [[ "$3" == "framed" ]]; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  trap 'kill "$wm"; rm -rf "$work"' EXIT
-  sleep 1
+  trap '[[ -n "$wm" ]] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+  # The manager is up once it has named itself on the root window (a busy machine takes a while);
+  # one that ended at start (its messages in openbox.log) is started again.
+  managing() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+  wm=""
+  for _ in $(seq 600); do
+    managing && break
+    if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
+      openbox >>"$work/openbox.log" 2>&1 &
+      wm=$!
+    fi
+    sleep 0.1
+  done
+  if ! managing; then
+    fail "openbox did not start"
+    cat "$work/openbox.log"
+    exit 1
+  fi
 
   # The frame around a window: "X Y WIDTH HEIGHT" from the window's own area and the frame's
   # extents (left, right, top, bottom) that the window manager gives it.
@@ -80,8 +94,24 @@ if [[ "$3" == "framed" ]]; then
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
   }
 
+  # Framed once the manager has given the window its frame's extents, and placed once its
+  # geometry holds.
+  framed() {
+    for _ in $(seq 200); do
+      xprop -id "$1" _NET_FRAME_EXTENTS | grep -q "=" && break
+      sleep 0.1
+    done
+    local last=""
+    for _ in $(seq 100); do
+      [[ "$(geometry "$1")" == "$last" ]] && return 0
+      last=$(geometry "$1")
+      sleep 0.2
+    done
+    return 1
+  }
+
   start
-  sleep 0.5
+  framed "$window" || fail "the window was not framed and placed"
   read -r fx fy fw fh <<<"$(frame "$window")"
   echo "framed first start: frame ${fw}x${fh} at $fx,$fy"
   ((fx >= 0 && fy >= 0 && fx + fw <= 1366 && fy + fh <= 768)) || fail "the frame is not on screen"

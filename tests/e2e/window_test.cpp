@@ -49,13 +49,18 @@ std::vector<fs::path> LeftJournals(const fs::path& folder) {
   return out;
 }
 
+// How long the art and sounds made in the background at start-up may take: a sanitiser build on
+// a busy machine takes a minute for what a release build does in seconds.
+constexpr std::chrono::seconds kBackgroundWorkTimeout{180};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (auto missing = XSession::MissingTool())
+      GTEST_SKIP() << *missing;
     std::string why_not;
     x_ = XSession::Start(&why_not);
-    if (!x_)
-      GTEST_SKIP() << why_not;
+    ASSERT_TRUE(x_) << why_not;
   }
 
   // Starts the windowed program; false when it shows no window.
@@ -72,7 +77,7 @@ class WindowTest : public ::testing::Test {
     game_ = Child::Start(argv, env, w_.File("output.txt"));
     if (!game_)
       return false;
-    const auto window = x_->WindowOf(game_->pid(), 20s);
+    const auto window = x_->WindowOf(game_->pid(), 60s);
     if (window)
       window_ = *window;
     return window.has_value();
@@ -115,10 +120,11 @@ class WindowTest : public ::testing::Test {
       fs::copy_file(file, fs::path(keep) / file.filename(), fs::copy_options::overwrite_existing);
   }
 
-  // The program ended with status 0 by `cause`, the store saved, no journal left.
+  // The program ended with status 0 by `cause`, the store saved, no journal left. The quit waits
+  // for the pictures being made in the background, which on a busy machine get little time.
   void ExpectCleanExit(const std::string& cause) {
     ASSERT_TRUE(game_);
-    const std::optional<int> status = game_->Wait(10s);
+    const std::optional<int> status = game_->Wait(30s);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0) << Output();
     const json quit = WaitFor("quit", {}, {}, 0ms);
@@ -224,8 +230,10 @@ TEST_F(WindowTest, MouseAndKeysLeadFromHomeThroughAPauseToTheResult) {
   std::this_thread::sleep_for(200ms);
   Screenshot("paused");
   x_->ClickScreenPoint(window_, 280, 880);  // the pause panel's Go
-  ASSERT_FALSE(WaitFor("countdown", "text", "Tap!", 10s).is_null());
-  ASSERT_FALSE(WaitFor("panel_opened", "panel", "GameOverPanel", 30s).is_null());
+  // The countdown and the game take a fixed number of frames, which a sanitiser build on a busy
+  // machine draws a few times slower than a release build alone.
+  ASSERT_FALSE(WaitFor("countdown", "text", "Tap!", 60s).is_null());
+  ASSERT_FALSE(WaitFor("panel_opened", "panel", "GameOverPanel", 180s).is_null());
   std::this_thread::sleep_for(500ms);
   Screenshot("result");
   x_->Run({"wmctrl", "-i", "-c", window_});
@@ -256,18 +264,21 @@ TEST_F(WindowTest, ANameIsTypedOnTheKeyboard) {
 }
 
 // Minimised during a timed game: the clock stands still, the program sleeps, and the pause
-// panel is there when the window comes back; nothing resumes on its own.
+// panel is there when the window comes back; nothing resumes on its own. The background art and
+// sound work still going at start-up is held: the pictures and clips being made when the window
+// went are finished ("asleep" says when; a sanitiser build on a busy machine takes long for one),
+// and from then on nothing runs.
 TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   ASSERT_TRUE(Launch({"--panel", "TimeModePanel", "--seed", "5"})) << Output();
   ASSERT_FALSE(WaitFor("game_started", "mode", "TIME").is_null());
-  ASSERT_FALSE(WaitFor("time_label", "text", "00:59", 5s).is_null());
+  ASSERT_FALSE(WaitFor("time_label", "text", "00:59").is_null());
   x_->Run({"xdotool", "windowminimize", "--sync", window_});
-  const json away = WaitFor("window", "state", "away", 5s);
+  const json away = WaitFor("window", "state", "away");
   ASSERT_FALSE(away.is_null());
-  const json paused = WaitFor("paused", "by", "window", 5s);
+  const json paused = WaitFor("paused", "by", "window");
   ASSERT_FALSE(paused.is_null());
   const std::size_t labels = Named("time_label").size();
-  std::this_thread::sleep_for(500ms);
+  ASSERT_FALSE(WaitFor("asleep", {}, {}, kBackgroundWorkTimeout).is_null());
   const double cpu_before = game_->CpuSeconds();
   std::this_thread::sleep_for(5s);
   const double cpu = game_->CpuSeconds() - cpu_before;
@@ -275,7 +286,7 @@ TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   EXPECT_EQ(Named("time_label").size(), labels) << "the clock moved while minimised";
 
   x_->Run({"wmctrl", "-i", "-a", window_});
-  const json back = WaitFor("window", "state", "back", 5s);
+  const json back = WaitFor("window", "state", "back");
   ASSERT_FALSE(back.is_null());
   // The game's clock stood still while the window was away.
   EXPECT_NEAR(back["t"].get<double>(), away["t"].get<double>(), 0.1);
@@ -287,18 +298,13 @@ TEST_F(WindowTest, MinimisingPausesATimedGameAndTheProgramSleeps) {
   ExpectCleanExit("signal");
 }
 
-// The settings screen does not change, so after its first frames nothing is drawn. The art still
-// being rasterised in the background at start-up is waited out first (a sanitiser build takes
-// seconds for it).
+// The settings screen does not change, so after its first frames nothing is drawn. The art and
+// sounds made in the background at start-up are waited out first (a sanitiser build on a busy
+// machine takes long for them).
 TEST_F(WindowTest, TheStillSettingsScreenCostsAlmostNothing) {
   ASSERT_TRUE(Launch({"--panel", "SettingPanel"})) << Output();
   ASSERT_FALSE(WaitFor("panel_opened", "panel", "SettingPanel").is_null());
-  for (int second = 0; second < 30; ++second) {
-    const double before = game_->CpuSeconds();
-    std::this_thread::sleep_for(1s);
-    if (game_->CpuSeconds() - before < 0.05)
-      break;
-  }
+  ASSERT_FALSE(WaitFor("made_ahead", {}, {}, kBackgroundWorkTimeout).is_null()) << Output();
   const double before = game_->CpuSeconds();
   std::this_thread::sleep_for(10s);
   const double cpu = game_->CpuSeconds() - before;

@@ -21,6 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long the server and the window manager may take to start on a busy machine.
+constexpr std::chrono::seconds kStartTimeout{60};
+
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> out;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -123,45 +126,63 @@ std::optional<std::filesystem::path> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<std::string> XSession::MissingTool() {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwd"}) {
+    if (!FindProgram(tool))
+      return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
+  }
+  return std::nullopt;
+}
+
 std::unique_ptr<XSession> XSession::Start(std::string* why_not) {
-  for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "xwd"}) {
-    if (!FindProgram(tool)) {
-      *why_not = std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
-      return nullptr;
-    }
+  if (auto missing = MissingTool()) {
+    *why_not = *missing;
+    return nullptr;
   }
   auto session = std::unique_ptr<XSession>(new XSession());
-  // Tests run in parallel, beside other servers: a number another server holds makes this one
-  // exit at once, and the next is tried.
+  const auto end = std::chrono::steady_clock::now() + kStartTimeout;
+  // Tests run in parallel, beside other servers: a number another server holds (its lock file)
+  // makes this one exit at once, and the next is tried.
   const int first = 300 + static_cast<int>(getpid() % 2000);
   for (int n = first; n < first + 50 && !session->server_; ++n) {
     if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
       continue;
     auto server = Child::Start({*FindProgram("Xvfb"), ":" + std::to_string(n), "-screen", "0",
                                 "1366x768x24", "-nolisten", "tcp"});
-    const std::filesystem::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    for (int i = 0; i < 200 && server && !server->Wait(0ms); ++i) {
-      if (std::filesystem::exists(socket)) {
-        session->display_ = n;
+    session->display_ = n;
+    // Up once a client is served: the socket file appears before that, and a busy machine
+    // can take seconds between the two.
+    while (server && !server->Wait(0ms) && std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      session->Run({"xprop", "-root", "-len", "0", "_NET_SUPPORTING_WM_CHECK"}, &status);
+      if (status == 0) {
         session->server_ = std::move(server);
         break;
       }
-      std::this_thread::sleep_for(10ms);
+      std::this_thread::sleep_for(20ms);
     }
   }
   if (!session->server_) {
     *why_not = "no X server could be started";
     return nullptr;
   }
-  session->window_manager_ =
-      Child::Start({*FindProgram("openbox"), "--sm-disable"}, {session->displayVariable()});
-  // The manager is up once it has taken the root window's name.
-  for (int i = 0; i < 300; ++i) {
+  // The manager is up once it has named itself on the root window. One that could not connect
+  // (the server still busy with another client) is started again.
+  for (;;) {
+    if (!session->window_manager_ || session->window_manager_->Wait(0ms)) {
+      session->window_manager_ =
+          Child::Start({*FindProgram("openbox"), "--sm-disable"}, {session->displayVariable()});
+    }
     int status = 0;
     session->Run({"wmctrl", "-m"}, &status);
     if (status == 0)
       break;
-    std::this_thread::sleep_for(10ms);
+    if (std::chrono::steady_clock::now() >= end) {
+      *why_not =
+          "the window manager did not start within " + std::to_string(kStartTimeout.count()) + " s";
+      return nullptr;
+    }
+    std::this_thread::sleep_for(20ms);
   }
   return session;
 }
@@ -209,11 +230,16 @@ std::string XSession::Run(const std::vector<std::string>& argv, int* status) con
 
 std::optional<std::string> XSession::WindowOf(pid_t pid, std::chrono::milliseconds timeout) const {
   const auto end = std::chrono::steady_clock::now() + timeout;
+  std::string id;
   while (std::chrono::steady_clock::now() < end) {
-    std::istringstream ids(
-        Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}));
-    std::string id;
-    if (ids >> id)
+    if (id.empty()) {
+      std::istringstream ids(
+          Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}));
+      ids >> id;
+    }
+    // Managed: the window manager has framed it and set its state. Before that, a close or a
+    // minimise asked of the manager is not carried out.
+    if (!id.empty() && Run({"xprop", "-id", id, "WM_STATE"}).find("Normal") != std::string::npos)
       return id;
     std::this_thread::sleep_for(50ms);
   }

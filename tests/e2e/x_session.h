@@ -41,8 +41,10 @@ std::optional<std::filesystem::path> FindProgram(const std::string& name);
 
 class XSession {
  public:
-  // Xvfb with a 1366 x 768 screen and openbox; none (with the reason) when a tool is missing
-  // or the server does not start.
+  // The tool a session needs that is not installed, if any.
+  static std::optional<std::string> MissingTool();
+  // Xvfb with a 1366 x 768 screen and openbox, both accepting requests; none (with the reason)
+  // when a tool is missing or either does not start.
   static std::unique_ptr<XSession> Start(std::string* why_not);
   ~XSession();
 
@@ -50,7 +52,8 @@ class XSession {
   std::string displayVariable() const { return "DISPLAY=:" + std::to_string(display_); }
   // Runs a tool on this display to its end; its standard output.
   std::string Run(const std::vector<std::string>& argv, int* status = nullptr) const;
-  // The id of the visible window of process `pid`, waiting up to `timeout` for it.
+  // The id of the visible window of process `pid` once the window manager manages it, waiting
+  // up to `timeout` for it.
   std::optional<std::string> WindowOf(pid_t pid, std::chrono::milliseconds timeout) const;
   // The window's inner size.
   bool WindowSize(const std::string& window, int* width, int* height) const;

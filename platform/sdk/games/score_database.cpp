@@ -13,6 +13,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -124,14 +125,21 @@ std::optional<std::string> SetAside(const fs::path& file, bool companions_only =
 std::optional<std::string> PrepareFile(const fs::path& file) {
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0) {
-    // A log without its database belongs to no database: it must not be replayed into the new.
-    if (auto failure = SetAside(file, /*companions_only=*/true))
-      return "cannot set aside an old log: " + *failure;
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd >= 0) {
+      ::close(fd);
+      // A log without its database belongs to no database: it must not be replayed into the new.
+      // It is looked for once the file is this copy's, so a log another copy starting at the
+      // same moment has begun for the file it made is never taken for one.
+      if (auto failure = SetAside(file, /*companions_only=*/true)) {
+        ::unlink(file.c_str());
+        return "cannot set aside an old log: " + *failure;
+      }
+      return std::nullopt;
+    }
+    // Another copy made it at the same moment: it is opened as any existing one.
+    if (errno != EEXIST)
       return "cannot create it: " + ErrnoText(errno);
-    ::close(fd);
-    return std::nullopt;
   }
   for (const fs::path& part : {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm")}) {
     const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -157,6 +165,7 @@ struct Attempt {
   std::unique_ptr<ScoreDatabase> database;
   Verdict verdict = Verdict::kUnusable;
   std::string reason;
+  bool busy = false;  // another connection held a lock SQLite does not wait for
 };
 
 Attempt Failed(sqlite3* db) {
@@ -175,6 +184,9 @@ Attempt Failed(sqlite3* db) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
       return {nullptr, Verdict::kRefusesWrites, message};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return {nullptr, Verdict::kUnusable, message, true};
     default:
       return {nullptr, Verdict::kUnusable, message};
   }
@@ -249,9 +261,14 @@ Attempt Check(std::unique_ptr<ScoreDatabase> database, bool writable) {
         !Exec(*database, "PRAGMA synchronous=FULL"))
       return Failed(db);
     if (empty) {
-      const std::string create = std::string("BEGIN; ") + kTable + "; " + kIndex + "; COMMIT;";
-      if (!Exec(*database, create.c_str())) {
-        Attempt failure = Failed(db);
+      // Another copy of the game starting at the same moment may make the table first: the
+      // write lock is taken before looking again, and a table made meanwhile is checked as any.
+      if (!Exec(*database, "BEGIN IMMEDIATE"))
+        return Failed(db);
+      std::optional<std::string> foreign = CheckSchema(db, empty, failed);
+      const std::string create = std::string(kTable) + "; " + kIndex + "; COMMIT;";
+      if (foreign || failed || !Exec(*database, empty ? create.c_str() : "COMMIT")) {
+        Attempt failure = foreign ? Attempt{nullptr, Verdict::kDamaged, *foreign} : Failed(db);
         Exec(*database, "ROLLBACK");
         return failure;
       }
@@ -262,13 +279,20 @@ Attempt Check(std::unique_ptr<ScoreDatabase> database, bool writable) {
 }
 
 Attempt TryOpen(const fs::path& file) {
-  sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  auto database = std::make_unique<ScoreDatabase>(raw);
-  if (rc != SQLITE_OK)
-    return Failed(raw);
-  return Check(std::move(database), /*writable=*/true);
+  // Another copy of the game opening the file at the same moment can hold a lock that SQLite
+  // does not wait for (turning a new file into a write-ahead-log database needs the file to
+  // itself): such a clash is tried again, within the opening's budget.
+  const auto end = std::chrono::steady_clock::now() + ScoreDatabase::kOpeningBudget;
+  for (;;) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    auto database = std::make_unique<ScoreDatabase>(raw);
+    Attempt attempt = rc != SQLITE_OK ? Failed(raw) : Check(std::move(database), /*writable=*/true);
+    if (!attempt.busy || std::chrono::steady_clock::now() >= end)
+      return attempt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 // The file opened for reading only, as a file nobody changes (no locks, no journal files to

@@ -5,12 +5,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/sdk/games/score_database.h"
 #include "platform/sdk/games/score_store.h"
@@ -220,6 +223,32 @@ TEST_F(ScoreStoreTest, ADamagedOrForeignFileIsSetAsideAndANewDatabaseKeepsLaterS
   }
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(elsewhere)));
   EXPECT_EQ(fs::file_size(elsewhere), 0u) << "the file the link pointed at is untouched";
+}
+
+// Copies of the game started together on a new folder all find the database new: each one
+// that looks before another made the table must still end up with a writable database.
+TEST_F(ScoreStoreTest, CopiesOpeningANewFileTogetherAllGetStorage) {
+  constexpr int kCopies = 4;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove_all(File().parent_path());
+    std::atomic<int> ready{0};
+    std::vector<games::ScoreDatabase::Opened> opened(kCopies);
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i) {
+      copies.emplace_back([&, i] {
+        for (++ready; ready < kCopies;)
+          std::this_thread::yield();
+        opened[i] = games::ScoreDatabase::Open(File());
+      });
+    }
+    for (std::thread& copy : copies)
+      copy.join();
+    for (const games::ScoreDatabase::Opened& o : opened) {
+      EXPECT_EQ(o.mode, games::ScoreDatabase::Mode::kWritable) << o.warning;
+      EXPECT_EQ(o.warning, "");
+    }
+  }
 }
 
 TEST_F(ScoreStoreTest, WithoutAPlaceForTheFileThereIsNoStorageAndOneWarning) {
