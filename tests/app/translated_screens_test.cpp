@@ -100,13 +100,15 @@ class TranslatedScreensTest : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    engine::Log log;
-    log.SetEcho(false);
-    assets_ =
-        std::make_unique<app::LoadedAssets>(app::LoadAssets(kSource / "assets", kPixelScale, log));
+    // The log outlives the assets: their sound maker writes to it while it makes the clips.
+    log_ = std::make_unique<engine::Log>();
+    log_->SetEcho(false);
+    assets_ = std::make_unique<app::LoadedAssets>(
+        app::LoadAssets(kSource / "assets", kPixelScale, *log_));
   }
   static void TearDownTestSuite() {
     assets_.reset();
+    log_.reset();
     fs::remove_all(fs::temp_directory_path() / ("quibzy-held-" + std::to_string(getpid())));
   }
 
@@ -175,6 +177,7 @@ class TranslatedScreensTest : public ::testing::Test {
     }
   }
 
+  static inline std::unique_ptr<engine::Log> log_;
   static inline std::unique_ptr<app::LoadedAssets> assets_;
   std::optional<sdl::SdlContext> context;    // outlives the harness and its renderer
   std::optional<engine::FolderLock> holder;  // the other copy's hold on the data folder
