@@ -35,6 +35,7 @@
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/tween/tween_system.h"
+#include "platform/web/frame_skip_renderer.h"
 #include "platform/web/png_art.h"
 #include "platform/web/stb_png_encoder.h"
 
@@ -43,7 +44,8 @@ namespace {
 const std::filesystem::path kAssets = "/assets";
 const std::filesystem::path kData = "/data";
 const std::filesystem::path kLocale = "/locale";
-// A scripted run on fixed steps plays this many frames per browser frame, so tests finish fast.
+// A scripted run on fixed steps plays this many frames per browser frame, so tests finish fast:
+// until its script ends, or, when it has a quit time, until then.
 constexpr int kScriptedFramesPerTick = 16;
 
 struct WebGame {
@@ -52,6 +54,7 @@ struct WebGame {
   std::vector<app::ScriptEvent> script;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<sdl::SdlWindow> window;
+  web::FrameSkipRenderer* renderer = nullptr;  // owned by the engine
   std::unique_ptr<app::EventLogWriter> events;
   std::unique_ptr<app::ScriptPlayer> player;
   std::unique_ptr<app::SoundMaker> sounds;  // owns the clips' making; goes before the engine
@@ -125,9 +128,14 @@ void OneFrame() {
 }
 
 void Tick() {
-  const bool fast = game->fixedDt > 0 && game->player && !game->player->finished();
-  for (int i = 0; i < (fast ? kScriptedFramesPerTick : 1) && !game->stopped; ++i)
+  const bool fast = game->fixedDt > 0 && game->player &&
+                    (!game->player->finished() || game->options.quitAfter.has_value());
+  const int frames = fast ? kScriptedFramesPerTick : 1;
+  for (int i = 0; i < frames && !game->stopped; ++i) {
+    // Only the last frame of a batch is seen.
+    game->renderer->SetDrawing(i == frames - 1);
     OneFrame();
+  }
   if (!game->stopped)
     SyncSaves();
 }
@@ -183,8 +191,10 @@ int Start() {
   sdl::RendererHandle handle = game->window ? game->window->CreateRenderer(&error) : nullptr;
   if (!handle)
     return Fail("cannot draw on the page: " + error);
-  engine.SetRenderer(
+  auto renderer = std::make_unique<web::FrameSkipRenderer>(
       std::make_unique<sdl::SdlRenderer>(std::move(handle), engine.screen(), engine.log()));
+  game->renderer = renderer.get();
+  engine.SetRenderer(std::move(renderer));
   if (auto audio = sdl::SdlAudioOutput::Open(engine.log()))
     engine.SetAudioOutput(std::move(audio));
 
