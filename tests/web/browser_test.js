@@ -7,7 +7,7 @@
 //      and two fingers at once, reaches the result screen, and its best score is kept after a
 //      reload (the saves live in IndexedDB); screenshots at a phone and a tablet size;
 //   4. full screen on request (the page's button and the F key);
-//   5. a German browser gets the game in German;
+//   5. a German browser gets the game in German, unless the player chose another language;
 //   6. after one load, the page loads and plays with the server stopped (the service worker).
 // Usage: node browser_test.js SITE_URL NATIVE_BINARY OUT_DIR (run.sh sets these up).
 const {execFileSync} = require('child_process');
@@ -72,6 +72,9 @@ async function runPage(browser, args, {script, viewport, until, offline, page} =
     await until(page, events);
   else
     await Promise.race([done, sleep(300000)]);
+  // A reload may follow: the last write-back to IndexedDB is let finish first.
+  if (!until)
+    await page.waitForFunction(() => !Module.quibzySaves.syncing && !Module.quibzySaves.changed);
   return {page, events};
 }
 
@@ -339,6 +342,15 @@ async function germanBrowser() {
   await page.screenshot({path: path.join(outDir, 'modes-de-390x844.png')});
   check(language !== null && language.code === 'de',
         `a German browser gets the game in German (${language ? language.code : 'no language'})`);
+  // The player chooses English on the settings card; after a reload that choice wins.
+  const chosen = await runPage(browser, ['--fixed-dt', DT, '--panel', 'SettingPanel',
+                                         '--quit-after', '3'], {script: 'choose-language.script', page});
+  const switched = chosen.events.filter((e) => e.event === 'language').map((e) => e.code);
+  const reloaded = await runPage(browser, [], {viewport, page, until: async () => {}});
+  const after = await waitFor(reloaded.events, (e) => e.event === 'language', 10);
+  check(JSON.stringify(switched) === '["de","en"]' && after !== null && after.code === 'en',
+        `the player's choice wins over the browser's language after a reload (${switched} then ` +
+        `${after ? after.code : 'none'})`);
   await browser.close();
 }
 
