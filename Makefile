@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench soak memcheck faults fuzz random-play pot build deps release sanitize clean \
-        deb screenshots package-check reproducible web web-serve web-test
+        deb screenshots package-check reproducible web web-serve web-test web-ci
 
 # Builds only the game itself, not the tests and benchmarks.
 run: deps
@@ -109,6 +109,12 @@ web-serve: web
 # The browser tests: headless Chromium on the site served from loopback.
 web-test: web
 	bash tests/web/run.sh
+
+# The web part of CI on its own, as root on a fresh machine: emscripten and Chromium from Debian,
+# the libraries from Debian's sources (once), the site and its browser tests, with the time taken.
+web-ci: release
+	bash scripts/install-deps.sh --web
+	start=$$(date +%s); $(MAKE) web-test && echo "web-ci: $$(( $$(date +%s) - start )) s"
 
 clean:
 	rm -rf build

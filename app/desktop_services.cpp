@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "game/services/cloud_once_services.h"
+#include "app/game_start.h"
+
 #include "platform/engine/core/engine.h"
-#include "platform/engine/core/service_report.h"
 #include "platform/engine/io/player_folders.h"
 #include "platform/sdk/share/share_sheet.h"
 #include "platform/sdl/desktop_folders.h"
@@ -16,14 +16,7 @@
 namespace app {
 
 void StartDesktopServices(engine::Engine& engine, bool windowed) {
-  engine::ReportService("renderer", engine.renderer().description());
-  engine::ReportService("audio output", engine.audio().description());
-  engine::ReportService("picture encoder", engine.imageEncoder().description());
-  const bool stored = CloudOnceServices::Instance().client().scores().available();
-  // No path in the report: replays on other folders must log the same events.
-  engine::ReportService("games service",
-                        stored ? "local leaderboards in an SQLite database in the data folder"
-                               : "local leaderboards without storage (scores are not kept)");
+  ReportServices(engine);
 
   if (!windowed) {
     engine.log().Info("share: a headless run shares through the event log only");

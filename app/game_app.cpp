@@ -11,8 +11,8 @@
 #include "app/asset_library.h"
 #include "app/contact_sheet.h"
 #include "app/game_host.h"
+#include "app/game_start.h"
 #include "app/input_script.h"
-#include "game/shell/enum_names.h"
 #include "platform/engine/core/log.h"
 #include "platform/sdl/png_encoder.h"
 #include "platform/sdl/sdl_context.h"
@@ -64,17 +64,9 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     }
     script = std::move(std::get<std::vector<ScriptEvent>>(loaded));
   }
-  GameSceneOptions scene_options;
-  scene_options.player = options.player;
-  if (options.panel == "demo" || options.panel == "DemoPanel") {
-    scene_options.startOnDemo = true;
-  } else if (options.panel) {
-    const auto panel = PanelIdFromName(*options.panel);
-    if (!panel || !SceneHasPanel(*panel)) {
-      return Fail("--panel: the game has no panel named '" + *options.panel + "'", 2);
-    }
-    scene_options.firstPanel = *panel;
-  }
+  auto scene_options = SceneOptionsFrom(options);
+  if (const auto* message = std::get_if<std::string>(&scene_options))
+    return Fail(*message, 2);
   const auto found = FindAssetsFolder(program);
   if (const auto* message = std::get_if<std::string>(&found))
     return Fail(*message, 1);
@@ -83,7 +75,8 @@ int RunGame(const Options& options, const std::filesystem::path& program) {
     return WriteArt(assets_folder, options);
 
   GameHost host(options, assets_folder, FindLocaleFolder(program));
-  if (const std::optional<int> failed = host.Setup(std::move(scene_options), std::move(script)))
+  if (const std::optional<int> failed =
+          host.Setup(std::move(std::get<GameSceneOptions>(scene_options)), std::move(script)))
     return *failed;
   host.Shutdown(host.Run());
   return 0;

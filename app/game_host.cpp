@@ -9,16 +9,13 @@
 #include <fstream>
 
 #include "app/desktop_services.h"
+#include "app/game_start.h"
 #include "app/game_window.h"
 #include "app/saving_notice.h"
 #include "app/window_geometry.h"
-#include "game/services/advertising_config.h"
 #include "game/services/cloud_once_services.h"
-#include "game/shell/game_settings.h"
-#include "game/shell/language.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/player_folders.h"
-#include "platform/engine/locale/language_choice.h"
 #include "platform/engine/media/image_encoder.h"
 #include "platform/engine/media/on_demand_renderer.h"
 #include "platform/sdk/share/share_sheet.h"
@@ -97,17 +94,11 @@ std::optional<int> GameHost::Setup(GameSceneOptions scene_options,
   const auto in_cache = [&](const char* name) {
     return folders.cache.empty() ? folders.cache : folders.cache / name;
   };
-  engine::EngineOptions engine_options;
   fixed_dt_ = options_.fixedDt.value_or(options_.headless ? 1.0 / 60.0 : 0.0);
   seed_ = options_.seed.value_or(SeedFromClock());
-  engine_options.fixedStep = fixed_dt_;
-  engine_options.seed = seed_;
-  engine_options.screenWidth = options_.screen.width;
-  engine_options.screenHeight = options_.screen.height;
-  engine_options.dataFolder = folders.data;
-  engine_options.cacheFolder = folders.cache;
   engine_ = std::make_unique<engine::Engine>(
-      engine_options, nullptr, windowed_ ? std::make_unique<sdl::SdlUrlOpener>() : nullptr);
+      EngineOptionsFor(options_, folders, fixed_dt_, seed_), nullptr,
+      windowed_ ? std::make_unique<sdl::SdlUrlOpener>() : nullptr);
   engine::Engine& engine = *engine_;
   engine.AddSystem(std::make_unique<tween::TweenSystem>());
   engine.SetImageEncoder(std::make_unique<sdl::PngEncoder>());
@@ -126,15 +117,8 @@ std::optional<int> GameHost::Setup(GameSceneOptions scene_options,
       return Fail("cannot write " + options_.record->string(), 1);
     recorder_ = std::make_unique<Recorder>(std::move(out), seed_);
   }
-  engine.events().Emit("start", {{"seed", static_cast<long long>(seed_)},
-                                 {"screen", std::to_string(options_.screen.width) + "x" +
-                                                std::to_string(options_.screen.height)}});
-  // The language: the player's choice, else the environment's (as gettext reads it).
-  const int catalogues = engine.translator().LoadFolder(locale_folder_, engine.log());
-  engine.log().Info("languages: " + std::to_string(catalogues) + " catalogues in " +
-                    locale_folder_.string());
-  StartLanguage(
-      engine::LanguageFromEnvironment(engine::ProcessEnvironment(), AvailableLanguages()));
+  EmitStart(engine, options_, seed_);
+  StartLanguageFrom(engine, locale_folder_);
 
   // 4. The window (hidden until its first frame is drawn, so it never shows black), its
   // renderer and the sound device.
@@ -160,23 +144,10 @@ std::optional<int> GameHost::Setup(GameSceneOptions scene_options,
                        in_cache("art-checked"));
   if (auto unusable = UnusableAssets(*assets_, assets_folder_))
     return Fail(*unusable, 1);
-  // Settings come from the assets' config folder; a bad file gives one error line and defaults.
-  scene_options.settings = LoadGameSettings(assets_folder_ / "config", engine.log());
-  engine.application().SetIdentifier(scene_options.settings.applicationIdentifier);
-  Korvel::Advertising::AdvertisingConfig::Provide(
-      scene_options.settings.advertising
-          ? std::optional(Korvel::Advertising::AdvertisingConfig::FromSettings(
-                *scene_options.settings.advertising))
-          : std::nullopt);
-  games::GamesClientOptions games_options = CloudOnceServices::ClientOptions(folders.data);
-  games_options.clock = [] {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  };
-  leaderboards_ = scene_options.settings.leaderboards;
-  auto games_client = std::make_unique<games::GamesClient>(std::move(games_options));
-  games_ = games_client.get();
-  CloudOnceServices::Configure(std::move(games_client), leaderboards_);
+  const GameServices services =
+      StartGameServices(engine, assets_folder_, folders.data, scene_options);
+  leaderboards_ = services.leaderboards;
+  games_ = services.games;
   StartDesktopServices(engine, windowed_);
   engine.log().Info(
       "assets: " +

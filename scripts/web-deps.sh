@@ -14,6 +14,8 @@ mkdir -p "$src" "$prefix"
 export NODE_PATH=/usr/share/nodejs
 export EM_CONFIG=$root/emscripten.config
 jobs=${JOBS:-4}
+# emscripten builds its own system libraries on this many cores.
+export EMCC_CORES=${EMCC_CORES:-$jobs}
 
 if [[ ! -f $root/cache/sysroot_install.stamp ]]; then
   rm -rf "$root/cache"

@@ -4,6 +4,7 @@
 set(QUIBZY_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "Where scripts/web-deps.sh installed the browser build's libraries")
 set(QUIBZY_WEB_ART "" CACHE PATH "The sprites the native build exported (--export-art)")
+set(QUIBZY_WEB_LOCALE "" CACHE PATH "The message catalogues the native build compiled (locale/)")
 set(QUIBZY_WEB_FONT "/usr/share/fonts/truetype/andika/Andika-Bold.ttf" CACHE FILEPATH
     "The font file packed with the page")
 
@@ -34,18 +35,20 @@ target_link_libraries(quibzy_web PUBLIC quibzy_engine quibzy_synth quibzy_sdk
                       ${web_lib}/libSDL2.a)
 
 set(app_sources command_line.cpp event_log_writer.cpp input_script.cpp script_player.cpp
-    sound_maker.cpp quit_cause.cpp clip_cache.cpp saving_notice.cpp process_memory.cpp)
+    sound_maker.cpp quit_cause.cpp game_start.cpp clip_cache.cpp saving_notice.cpp process_memory.cpp)
 list(TRANSFORM app_sources PREPEND ${CMAKE_SOURCE_DIR}/app/)
 add_executable(quibzy ${CMAKE_SOURCE_DIR}/app/web/web_main.cpp ${app_sources})
 target_include_directories(quibzy PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quibzy PRIVATE quibzy_game quibzy_web)
 target_compile_definitions(quibzy PRIVATE QUIBZY_VERSION="${PROJECT_VERSION}")
 
-# The packed assets: the sounds and settings as they are, the exported sprites, the font.
+# The packed assets: the sounds and settings as they are, the exported sprites, the font and
+# the compiled catalogues.
 set(packed "${CMAKE_SOURCE_DIR}/assets/sound@/assets/sound"
     "${CMAKE_SOURCE_DIR}/assets/config@/assets/config"
     "${QUIBZY_WEB_ART}@/assets/sprites"
-    "${QUIBZY_WEB_FONT}@/assets/fonts/Andika-Bold.ttf")
+    "${QUIBZY_WEB_FONT}@/assets/fonts/Andika-Bold.ttf"
+    "${QUIBZY_WEB_LOCALE}@/locale")
 set(link_flags -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sMAX_WEBGL_VERSION=2 -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']" "-sEXPORTED_FUNCTIONS=['_main']"

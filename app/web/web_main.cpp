@@ -17,20 +17,17 @@
 
 #include "app/command_line.h"
 #include "app/event_log_writer.h"
+#include "app/game_start.h"
 #include "app/input_script.h"
 #include "app/quit_cause.h"
 #include "app/saving_notice.h"
 #include "app/script_player.h"
 #include "app/sound_maker.h"
 #include "game/scene/game_scene.h"
-#include "game/services/advertising_config.h"
-#include "game/services/cloud_once_services.h"
-#include "game/shell/enum_names.h"
-#include "game/shell/game_settings.h"
-#include "game/shell/panel_controller.h"
 #include "platform/engine/core/engine.h"
-#include "platform/engine/core/service_report.h"
 #include "platform/engine/io/player_folders.h"
+#include "platform/engine/media/image_encoder.h"
+#include "platform/sdk/games/games_client.h"
 #include "platform/sdk/share/share_sheet.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_clipboard.h"
@@ -38,6 +35,7 @@
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/tween/tween_system.h"
+#include "platform/web/frame_skip_renderer.h"
 #include "platform/web/png_art.h"
 #include "platform/web/stb_png_encoder.h"
 
@@ -45,14 +43,18 @@ namespace {
 
 const std::filesystem::path kAssets = "/assets";
 const std::filesystem::path kData = "/data";
-// A scripted run on fixed steps plays this many frames per browser frame, so tests finish fast.
+const std::filesystem::path kLocale = "/locale";
+// A scripted run on fixed steps plays this many frames per browser frame, so tests finish fast:
+// until its script ends, or, when it has a quit time, until then.
 constexpr int kScriptedFramesPerTick = 16;
 
 struct WebGame {
   app::Options options;
+  GameSceneOptions sceneOptions;
   std::vector<app::ScriptEvent> script;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<sdl::SdlWindow> window;
+  web::FrameSkipRenderer* renderer = nullptr;  // owned by the engine
   std::unique_ptr<app::EventLogWriter> events;
   std::unique_ptr<app::ScriptPlayer> player;
   std::unique_ptr<app::SoundMaker> sounds;  // owns the clips' making; goes before the engine
@@ -105,6 +107,13 @@ void OneFrame() {
   const auto now = std::chrono::steady_clock::now();
   engine.Frame(std::chrono::duration<double>(now - game->last).count());
   game->last = now;
+  // A script's screenshots are PNG files in the page's memory; the page can read them.
+  for (const std::string& file : screenshots) {
+    engine::TextureRef picture =
+        engine.renderer().ReadPixels(0, 0, engine.screen().width(), engine.screen().height());
+    if (auto failure = engine::WritePngFile(engine.imageEncoder(), *picture, file))
+      engine.log().Warning(*failure);
+  }
   if (!game->shown) {
     // The canvas shows once its first frame is drawn.
     game->window->Show();
@@ -119,9 +128,14 @@ void OneFrame() {
 }
 
 void Tick() {
-  const bool fast = game->fixedDt > 0 && game->player && !game->player->finished();
-  for (int i = 0; i < (fast ? kScriptedFramesPerTick : 1) && !game->stopped; ++i)
+  const bool fast = game->fixedDt > 0 && game->player &&
+                    (!game->player->finished() || game->options.quitAfter.has_value());
+  const int frames = fast ? kScriptedFramesPerTick : 1;
+  for (int i = 0; i < frames && !game->stopped; ++i) {
+    // Only the last frame of a batch is seen.
+    game->renderer->SetDrawing(i == frames - 1);
     OneFrame();
+  }
   if (!game->stopped)
     SyncSaves();
 }
@@ -149,17 +163,12 @@ int Start() {
       engine::ResolvePlayerFolders(options.dataDir.value_or(kData), engine::ProcessEnvironment());
   const std::optional<std::string> folder_failure = engine::CreatePlayerFolders(folders);
 
-  engine::EngineOptions engine_options;
   game->fixedDt = options.fixedDt.value_or(0.0);
-  engine_options.fixedStep = game->fixedDt;
-  engine_options.seed = options.seed.value_or(
+  const std::uint64_t seed = options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  engine_options.screenWidth = options.screen.width;
-  engine_options.screenHeight = options.screen.height;
-  engine_options.dataFolder = folders.data;
-  engine_options.cacheFolder = folders.cache;
-  game->engine = std::make_unique<engine::Engine>(engine_options, nullptr,
-                                                  std::make_unique<sdl::SdlUrlOpener>());
+  game->engine =
+      std::make_unique<engine::Engine>(app::EngineOptionsFor(options, folders, game->fixedDt, seed),
+                                       nullptr, std::make_unique<sdl::SdlUrlOpener>());
   engine::Engine& engine = *game->engine;
   engine.AddSystem(std::make_unique<tween::TweenSystem>());
   engine.SetImageEncoder(std::make_unique<web::StbPngEncoder>());
@@ -170,9 +179,8 @@ int Start() {
   }
   if (folder_failure)
     engine.log().Warning(*folder_failure);
-  engine.events().Emit("start", {{"seed", static_cast<long long>(engine_options.seed)},
-                                 {"screen", std::to_string(options.screen.width) + "x" +
-                                                std::to_string(options.screen.height)}});
+  app::EmitStart(engine, options, seed);
+  app::StartLanguageFrom(engine, kLocale);
 
   // The canvas fills the page; SDL follows the page's size as a resizable window.
   int width = 0, height = 0;
@@ -183,8 +191,10 @@ int Start() {
   sdl::RendererHandle handle = game->window ? game->window->CreateRenderer(&error) : nullptr;
   if (!handle)
     return Fail("cannot draw on the page: " + error);
-  engine.SetRenderer(
+  auto renderer = std::make_unique<web::FrameSkipRenderer>(
       std::make_unique<sdl::SdlRenderer>(std::move(handle), engine.screen(), engine.log()));
+  game->renderer = renderer.get();
+  engine.SetRenderer(std::move(renderer));
   if (auto audio = sdl::SdlAudioOutput::Open(engine.log()))
     engine.SetAudioOutput(std::move(audio));
 
@@ -208,41 +218,13 @@ int Start() {
       " sprites in " + ms(art_start, sound_start) + " ms, " + std::to_string(assets.clips.size()) +
       " sounds in " + ms(sound_start, loaded) + " ms");
 
-  GameSceneOptions scene_options;
-  if (options.panel) {
-    const auto panel = PanelIdFromName(*options.panel);
-    if (!panel || !SceneHasPanel(*panel))
-      return Fail("--panel: the game has no panel named '" + *options.panel + "'");
-    scene_options.firstPanel = *panel;
-  }
-  scene_options.settings = LoadGameSettings(kAssets / "config", engine.log());
-  engine.application().SetIdentifier(scene_options.settings.applicationIdentifier);
-  Korvel::Advertising::AdvertisingConfig::Provide(
-      scene_options.settings.advertising
-          ? std::optional(Korvel::Advertising::AdvertisingConfig::FromSettings(
-                *scene_options.settings.advertising))
-          : std::nullopt);
-  games::GamesClientOptions games_options = CloudOnceServices::ClientOptions(folders.data);
-  games_options.clock = [] {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  };
-  auto games_client = std::make_unique<games::GamesClient>(std::move(games_options));
-  game->games = games_client.get();
-  CloudOnceServices::Configure(std::move(games_client), scene_options.settings.leaderboards);
-
-  engine::ReportService("renderer", engine.renderer().description());
-  engine::ReportService("audio output", engine.audio().description());
-  engine::ReportService("picture encoder", engine.imageEncoder().description());
-  engine::ReportService("games service",
-                        game->games->scores().available()
-                            ? "local leaderboards in an SQLite database in the data folder"
-                            : "local leaderboards without storage (scores are not kept)");
+  game->games = app::StartGameServices(engine, kAssets, folders.data, game->sceneOptions).games;
+  app::ReportServices(engine);
   // The browser has no pictures folder: a shared picture's text goes to the clipboard.
   share::ShareSheet::Install(
       std::make_unique<share::ShareSheet>(std::nullopt, std::make_unique<sdl::SdlClipboard>()));
 
-  BuildGameScene(engine.scene(), assets, scene_options);
+  BuildGameScene(engine.scene(), assets, game->sceneOptions);
   engine.Start();
   app::ShowSavingNotice(engine);
   game->player = std::make_unique<app::ScriptPlayer>(std::move(game->script));
@@ -269,6 +251,10 @@ int main(int argc, char** argv) {
     return Fail(failure->message);
   game = std::make_unique<WebGame>();
   game->options = std::get<app::Options>(parsed);
+  auto scene_options = app::SceneOptionsFrom(game->options);
+  if (const auto* message = std::get_if<std::string>(&scene_options))
+    return Fail(*message);
+  game->sceneOptions = std::move(std::get<GameSceneOptions>(scene_options));
   if (game->options.script) {
     auto loaded = app::LoadScript(*game->options.script);
     if (auto* failure = std::get_if<app::ScriptError>(&loaded))
