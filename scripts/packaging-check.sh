@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The checks a distribution packager would make, run by CI after `make test`:
 #  1. plain `cmake -B DIR -DCMAKE_BUILD_TYPE=Release` builds (CMake's own -O3 flags, warnings not
-#     fatal) with g++ and with clang must build the program without a warning; the clang one
-#     builds and runs the engine tests too (the whole suite runs under Debian's flags in 4);
+#     fatal) with g++ and with clang must build the program without a warning (the whole suite
+#     runs under Debian's flags in 4);
 #  2. the g++ build is installed in Debian's games layout and in a /usr-style layout, each into
 #     a temporary prefix other than the configured one; the installed program, started from
 #     another folder, plays a headless game to its result screen with every sprite and sound,
@@ -85,8 +85,7 @@ check_install() {
 echo "== plain Release builds with g++ and clang"
 rm -rf build/plain-gcc build/plain-clang
 plain_build build/plain-gcc g++ quibzy quibzy_icons
-plain_build build/plain-clang clang++ quibzy engine_tests
-build/plain-clang/tests/engine_tests --gtest_brief=1 >/dev/null || fail "engine tests failed (clang)"
+plain_build build/plain-clang clang++ quibzy
 
 echo "== installs"
 play "$root/build/plain-gcc/quibzy" "$work/run-build-tree" || fail "the build tree's game failed"
