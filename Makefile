@@ -51,7 +51,7 @@ faults: release
 	QUIBZY_KILL_LOOPS=1000 ctest --preset release -R 'KillTest|StorageFaults|SharedData|AssetFaults|AudioDeviceFault|QuitMidGame' --output-on-failure
 
 # Every fuzz target in its long form: a run over its committed corpus, then FUZZ_SECONDS of
-# fuzzing (CI runs the short form, 15 s each).
+# fuzzing (CI runs the short form, 10 s each).
 FUZZ_SECONDS ?= 300
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
