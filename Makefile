@@ -10,8 +10,11 @@ run: deps
 	cmake --build --preset release -j $(JOBS) --target quibzy
 	./build/release/quibzy
 
+# RELEASE_FLAGS: more settings for the release build's configure; CI passes the flags a
+# distribution builds with (dpkg-buildflags), so the whole suite also runs under them.
+RELEASE_FLAGS ?=
 test: deps
-	cmake --preset release
+	cmake --preset release $(RELEASE_FLAGS)
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 	cmake --preset sanitize
