@@ -50,6 +50,7 @@ double Median(std::vector<double> values) {
 struct Drawing {
   std::optional<sdl::SdlContext> context;
   std::unique_ptr<sdl::SdlWindow> window;
+  engine::Log loadLog;  // outlives the assets: their sound maker writes to it
   app::LoadedAssets assets;
   std::unique_ptr<bench::BusyGame> game;
   std::unique_ptr<sdl::SdlRenderer> renderer;
@@ -71,10 +72,9 @@ struct Drawing {
       error = "no " + std::string(driver) + " renderer: " + error;
       return;
     }
-    engine::Log load_log;
     assets =
         app::LoadAssets(fs::path(QUIBZY_SOURCE_DIR) / "assets", static_cast<float>(width) / 1080.0f,
-                        load_log, fs::temp_directory_path() / "quibzy-bench-sounds");
+                        loadLog, fs::temp_directory_path() / "quibzy-bench-sounds");
     game = std::make_unique<bench::BusyGame>(std::move(assets.scene));
     renderer = std::make_unique<sdl::SdlRenderer>(std::move(handle), game->h.engine().screen(),
                                                   game->h.log());
