@@ -8,7 +8,7 @@ set(QUIBZY_WEB_LOCALE "" CACHE PATH "The message catalogues the native build com
 set(QUIBZY_WEB_FONT "/usr/share/fonts/truetype/andika/Andika-Bold.ttf" CACHE FILEPATH
     "The font file packed with the page")
 
-# emscripten's libc++ has the coroutine machinery only under its technical-specification flag.
+# emscripten's libc++ has the coroutine machinery only under its Coroutines TS flag.
 # Its clang warns that the flag will go, and takes routines that start themselves again for
 # endless recursion.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts>

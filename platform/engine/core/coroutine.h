@@ -1,5 +1,5 @@
 // The coroutine support types under one name: the standard header where the library has it,
-// the technical specification's (same machinery, namespace std::experimental) where it has only
+// the Coroutines TS one (same machinery, namespace std::experimental) where it has only
 // that.
 #pragma once
 
