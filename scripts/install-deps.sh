@@ -21,6 +21,30 @@ if [[ ${1:-} == --web ]]; then
   packages+=(emscripten node-acorn chromium libstb-dev tcl dpkg-dev)
 fi
 
+# The browser build compiles some libraries from Debian's source packages, so apt needs deb-src
+# lines: as root, one is added beside each deb line of the configured mirrors (same URIs, suites
+# and components) when there is none.
+have_deb_src() {
+  grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ || grep -qs '^deb-src' /etc/apt/sources.list ||
+    grep -rqs '^deb-src' /etc/apt/sources.list.d/
+}
+if [[ ${1:-} == --web ]] && ! have_deb_src && [[ $(id -u) -eq 0 ]]; then
+  added=/etc/apt/sources.list.d/quibzy-deb-src.sources
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    # deb822 stanzas: keep the ones whose Types name deb, as deb-src.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ {
+           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$file"
+  done >"$added"
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/quibzy-deb-src.list
+  fi
+  echo "Added deb-src lines for the configured Debian mirrors: $added"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -32,7 +32,7 @@ fetch() {
   local package=$1
   if [[ ! -f $src/$package.stamp ]]; then
     if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-      echo "web-deps: apt has no deb-src lines; add them (scripts/install-deps.sh does as root)" >&2
+      echo "web-deps: apt has no deb-src lines; add them (scripts/install-deps.sh --web does as root)" >&2
       exit 1
     fi
     rm -rf "${src:?}/$package"
