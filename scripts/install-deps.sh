@@ -18,7 +18,7 @@ packages=(
 )
 # `--web`: also what the browser build and its tests need (make web, make web-test).
 if [[ ${1:-} == --web ]]; then
-  packages+=(emscripten node-acorn chromium libstb-dev tcl dpkg-dev)
+  packages+=(emscripten node-acorn nodejs npm chromium libstb-dev tcl dpkg-dev)
 fi
 
 # The browser build compiles some libraries from Debian's source packages, so apt needs deb-src
