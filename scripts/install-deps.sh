@@ -18,7 +18,11 @@ packages=(
 )
 # `--web`: also what the browser build and its tests need (make web, make web-test).
 if [[ ${1:-} == --web ]]; then
-  packages+=(emscripten node-acorn nodejs npm chromium libstb-dev tcl dpkg-dev)
+  packages+=(emscripten node-acorn chromium libstb-dev tcl dpkg-dev)
+  # Node.js and npm (for puppeteer-core) from Debian, unless the machine has them already from
+  # elsewhere, whose nodejs Debian's npm would fight with.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 # The browser build compiles some libraries from Debian's source packages, so apt needs deb-src
