@@ -115,9 +115,12 @@ play /usr/games/quibzy "$work/run-deb" || fail "the packaged game failed: $(cat 
 [[ "$(counts "$work/run-deb/stderr")" == "$expected" ]] || fail "the packaged game loaded $(counts "$work/run-deb/stderr")"
 grep -q '"panel":"GameOverPanel"' "$work/run-deb/events.jsonl" || fail "no result screen"
 dpkg --purge quibzy
+# Files the package owned, and folders of its own, still there (an if, so that a path that is
+# gone ends the loop with status 0 under set -e).
 left=$(while IFS= read -r path; do
-  [[ -e "$path" && ! -d "$path" ]] && echo "$path"
-  [[ -d "$path" && "$path" == *quibzy* ]] && echo "$path"
+  if [[ -e "$path" && ! -d "$path" ]] || [[ -d "$path" && "$path" == *quibzy* ]]; then
+    echo "$path"
+  fi
 done <<<"$files")
 [[ -z "$left" ]] || fail "dpkg -r left: $left"
 echo "the package installed, played a game from /usr/games and left nothing behind"
