@@ -7,9 +7,8 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
 #include "platform/engine/locale/translator.h"
-#include "platform/engine/ui/canvas.h"
-#include "platform/engine/ui/fade_group.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/passive_overlay.h"
 #include "platform/engine/ui/text_label.h"
 #include "platform/sdk/share/share_toast.h"
 
@@ -44,12 +43,7 @@ void ShowSavingNotice(engine::Engine& engine) {
   engine.events().Emit("saving_off", {{"reason", original}});
   const std::string reason = engine::Translate(original);
 
-  engine::GameObject& root = engine.scene().CreateObject("SavingNote");
-  root.AddComponent<engine::Canvas>();
-  // The note must never take a press meant for the game beneath it.
-  auto& group = root.AddComponent<engine::FadeGroup>();
-  group.blocksInput = false;
-  group.interactable = false;
+  engine::GameObject& root = engine::CreatePassiveOverlay(engine.scene(), "SavingNote");
   engine::GameObject& plate = root.AddChild("Plate");
   engine::Transform& rect = plate.transform();
   rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});

@@ -5,9 +5,9 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/game_object.h"
-#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/fade_group.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/passive_overlay.h"
 #include "platform/engine/ui/text_label.h"
 
 namespace share {
@@ -16,12 +16,8 @@ engine::Ref<engine::GameObject> ShareToast::Show(const std::string& message, flo
                                                  float fadeSeconds) {
   if (!engine::Engine::HasCurrent())
     return {};
-  engine::GameObject& root = engine::Engine::Current().scene().CreateObject("ShareToast");
-  root.AddComponent<engine::Canvas>();
-  // The note must never take a press meant for the game beneath it.
-  auto& group = root.AddComponent<engine::FadeGroup>();
-  group.blocksInput = false;
-  group.interactable = false;
+  engine::GameObject& root =
+      engine::CreatePassiveOverlay(engine::Engine::Current().scene(), "ShareToast");
 
   engine::GameObject& plate = root.AddChild("Plate");
   engine::Transform& rect = plate.transform();
