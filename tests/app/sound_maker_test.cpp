@@ -99,10 +99,12 @@ TEST_F(SoundMakerTest, HeldOnlyTheClipsAskedForAreMade) {
     Write(std::string(name) + ".score", kBeep);
   app::SoundMaker maker(folder_ / "sound", app::ClipCache({}), log_, {}, 1);
   maker.Hold(true);
+  // The worker started with the maker: a clip or more may be done before the hold came.
+  const std::size_t made_at_hold = maker.made();
   while (!maker.resting())
     std::this_thread::yield();
   const std::size_t made_before = maker.made();
-  EXPECT_LE(made_before, 1u) << "only the clip being made when the hold came";
+  EXPECT_LE(made_before, made_at_hold + 1) << "only the clip being made when the hold came";
   engine::AudioClipRef music;
   for (const auto& c : maker.clips()) {
     if (c->name == "tune")

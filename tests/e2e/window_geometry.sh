@@ -21,7 +21,16 @@ if [[ "${2:-}" != "--inside-xvfb" ]]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A step that stops the script (an X tool's error under set -e) shows what the game said.
+leave() {
+  local status=$1
+  if ((status != 0)) && [[ -f "$work/log" ]]; then
+    echo "status $status; the game's output:"
+    cat "$work/log"
+  fi
+  rm -rf "$work"
+}
+trap 'leave $?' EXIT
 export SDL_AUDIODRIVER=dummy
 # The X and GL drivers leak at exit from modules they unloaded; memory errors are still caught.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -65,7 +74,7 @@ finish() {
 }
 
 if [[ "$3" == "framed" ]]; then
-  trap '[[ -n "$wm" ]] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'status=$?; [[ -n "$wm" ]] && kill "$wm" 2>/dev/null; leave $status' EXIT
   # The manager is up once it has named itself on the root window (a busy machine takes a while);
   # one that ended at start (its messages in openbox.log) is started again.
   managing() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
@@ -128,10 +137,7 @@ if [[ "$3" == "framed" ]]; then
   xdotool key --window "$window" F11
   reaches "$window" "$placed" || fail "F11 did not bring the window back to $placed"
   finish
-  if ((failures > 0)); then
-    cat "$work/log"
-    exit 1
-  fi
+  ((failures == 0)) || exit 1
   echo "framed window geometry: all passed"
   exit 0
 fi
@@ -177,9 +183,5 @@ read -r x y w h <<<"$(geometry "$window")"
 finish
 grep -q "window: ignoring $work/window.conf" "$work/log" || fail "no warning for the damaged file"
 
-if ((failures > 0)); then
-  echo "the game's log:"
-  cat "$work/log"
-  exit 1
-fi
+((failures == 0)) || exit 1
 echo "window geometry: all passed"

@@ -244,7 +244,9 @@ TEST_F(WindowTest, MouseAndKeysLeadFromHomeThroughAPauseToTheResult) {
 // the letters, a slip taken back with Backspace, Enter. Escape then quits from the home screen.
 TEST_F(WindowTest, ANameIsTypedOnTheKeyboard) {
   const fs::path script = w_.Script("1 click Player1\n1.5 click ButtonName\n2 answer-gate\n");
-  ASSERT_TRUE(Launch({"--seed", "5", "--script", script.string()})) << Output();
+  // Game time in fixed steps: a slow frame on a busy machine cannot run two clicks at once.
+  ASSERT_TRUE(Launch({"--seed", "5", "--fixed-dt", "0.02", "--script", script.string()}))
+      << Output();
   ASSERT_FALSE(WaitFor("gate", "purpose", "name_player").is_null());
   std::this_thread::sleep_for(300ms);
   x_->Run({"xdotool", "windowactivate", "--sync", window_});
