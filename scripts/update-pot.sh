@@ -17,7 +17,7 @@ extract() {
   local out=$1
   local common=(--from-code=UTF-8 --package-name=Quibzy --msgid-bugs-address=maintainers@quibzy.example
                 --copyright-holder="the Quibzy team" --add-comments=TRANSLATORS: --sort-by-file)
-  xgettext "${common[@]}" --language=C++ --keyword=Translate --keyword=N_ -o "$out" "${sources[@]}"
+  xgettext "${common[@]}" --language=C++ --keyword=Translate --keyword=N_ --keyword=NC_:1c,2 -o "$out" "${sources[@]}"
   # xgettext knows each of these by its name's ending.
   xgettext "${common[@]}" --join-existing -o "$out" "${packaging[@]}"
   # The template's date changes on every run; the catalogues say when they were last translated.

@@ -43,6 +43,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
+// TRANSLATORS: the pause card's button that goes back to the paused game ("go on"), where the
+// home screen's PLAY starts one.
+constexpr auto kResumeWord = NC_("pause card", "PLAY");
+
 using layout::kCountdownFill;
 using layout::kCountdownRing;
 using layout::kCream;
@@ -287,7 +291,7 @@ class SceneBuilder {
       float x;
     };
     const Entry entries[] = {
-        {"ButtonResume", "btn-resume", N_("PLAY"), art_words::kGreenRim, -260},
+        {"ButtonResume", "btn-resume", kResumeWord.c_str(), art_words::kGreenRim, -260},
         {"ButtonReload", "btn-reload", N_("RESTART"), art_words::kOrangeRim, 0},
         {"ButtonMainMenu", "btn-main-menu", N_("MENU"), art_words::kBlueRim, 260}};
     for (const Entry& e : entries) {

@@ -17,6 +17,8 @@ std::string Translate(std::string_view original);
 
 // Marks a string for translation where it is defined; it is translated where it is shown.
 using engine::N_;
+// The same, for a word that needs its own translation where it is shown (its context).
+using engine::NC_;
 // A translated format with its "%s" filled in order.
 using engine::Fill;
 

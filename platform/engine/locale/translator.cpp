@@ -7,6 +7,14 @@
 #include "platform/engine/core/log.h"
 
 namespace engine {
+namespace {
+
+std::string_view WithoutContext(std::string_view key) {
+  const std::size_t mark = key.find(kContextMark);
+  return mark == std::string_view::npos ? key : key.substr(mark + 1);
+}
+
+}  // namespace
 
 void Translator::Add(std::string code, MessageCatalog catalog) {
   catalogs_.insert_or_assign(std::move(code), std::move(catalog));
@@ -59,7 +67,9 @@ bool Translator::Has(std::string_view code) const {
 }
 
 std::string_view Translator::Translate(std::string_view original) const {
-  return current_ != nullptr ? current_->Translate(original) : original;
+  if (current_ != nullptr && current_->Has(original))
+    return current_->Translate(original);
+  return WithoutContext(original);
 }
 
 const MessageCatalog* Translator::catalog(std::string_view code) const {
@@ -86,7 +96,7 @@ std::string Fill(std::string_view format, std::initializer_list<std::string_view
 
 std::string Translate(std::string_view original) {
   if (!Engine::HasCurrent())
-    return std::string(original);
+    return std::string(WithoutContext(original));
   return std::string(Engine::Current().translator().Translate(original));
 }
 

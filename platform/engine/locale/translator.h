@@ -2,6 +2,7 @@
 // player sees in it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -34,7 +35,8 @@ class Translator {
   std::vector<std::string> languages() const;
   bool Has(std::string_view code) const;
 
-  // `original` in the language in use, or `original` itself where it has no translation.
+  // `original` in the language in use, or `original` itself (without its context) where it has
+  // no translation.
   std::string_view Translate(std::string_view original) const;
   const MessageCatalog* catalog(std::string_view code) const;
 
@@ -51,6 +53,30 @@ std::string Translate(std::string_view original);
 // Marks a string for xgettext where it is defined; it is translated where it is shown.
 constexpr const char* N_(const char* original) {
   return original;
+}
+
+// What separates a message's context from its string in a catalogue's keys (as gettext has it).
+inline constexpr char kContextMark = '\004';
+
+// A string with a context, for a word that needs two translations where it is shown in two
+// places: the catalogue's key "context\004original". Shown untranslated, it is `original`.
+template <std::size_t C, std::size_t O>
+struct InContext {
+  char key[C + O];
+  constexpr const char* c_str() const { return key; }
+};
+
+// Marks `original` with its `context` for xgettext (keyword NC_:1c,2); translated where shown,
+// like N_.
+template <std::size_t C, std::size_t O>
+consteval InContext<C, O> NC_(const char (&context)[C], const char (&original)[O]) {
+  InContext<C, O> out{};
+  for (std::size_t i = 0; i + 1 < C; ++i)
+    out.key[i] = context[i];
+  out.key[C - 1] = kContextMark;
+  for (std::size_t i = 0; i < O; ++i)
+    out.key[C + i] = original[i];
+  return out;
 }
 
 // `format` with each "%s" replaced by the next of `values`, in order (the form translators'

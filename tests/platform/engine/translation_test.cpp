@@ -48,6 +48,7 @@ std::string Compiled(const TempFolder& folder, const char* endianness) {
   const fs::path po = folder.path() / "de.po";
   std::ofstream(po) << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                        "msgid \"PLAY\"\nmsgstr \"SPIELEN\"\n\n"
+                       "msgctxt \"pause card\"\nmsgid \"PLAY\"\nmsgstr \"WEITER\"\n\n"
                        "msgid \"Tap!\"\nmsgstr \"Los!\"\n\n"
                        "msgid \"Credits\"\nmsgstr \"\"\n";
   const fs::path mo = folder.path() / "de.mo";
@@ -76,7 +77,8 @@ TEST(MessageCatalogTest, ReadsWhatMsgfmtWritesInEitherByteOrder) {
     EXPECT_EQ(catalog->Translate("Tap!"), "Los!");
     EXPECT_EQ(catalog->Translate("Credits"), "Credits") << "untranslated keeps the original";
     EXPECT_EQ(catalog->Translate("Unknown"), "Unknown");
-    EXPECT_EQ(catalog->size(), 2u) << "the header and empty translations are left out";
+    EXPECT_EQ(catalog->Translate(NC_("pause card", "PLAY").c_str()), "WEITER");
+    EXPECT_EQ(catalog->size(), 3u) << "the header and empty translations are left out";
   }
 }
 
@@ -110,7 +112,7 @@ TEST(MessageCatalogTest, AnEntryWhoseFirstFormIsEmptyIsLeftOut) {
   bytes[bytes.find("PLAY")] = '\0';
   const std::optional<MessageCatalog> catalog = MessageCatalog::Parse(bytes);
   ASSERT_TRUE(catalog);
-  EXPECT_EQ(catalog->size(), 1u);
+  EXPECT_EQ(catalog->size(), 2u);
   EXPECT_FALSE(catalog->Has(""));
   EXPECT_EQ(catalog->Translate(""), "");
   EXPECT_EQ(catalog->Translate("Tap!"), "Los!");
@@ -128,7 +130,8 @@ TEST(MessageCatalogTest, AnOversizedFileIsRefusedUnread) {
 }
 
 // A locale folder with a good German catalogue and a damaged French one: French is left out
-// with a warning, and the translator switches only to languages it has.
+// with a warning, and the translator switches only to languages it has. A word with a context
+// gets its own translation, and shows without its context where it has none.
 TEST(TranslatorTest, LoadsTheGoodCataloguesOfAFolderAndSwitchesOnlyToThose) {
   TempFolder folder;
   const std::string good = Compiled(folder, "little");
@@ -147,9 +150,15 @@ TEST(TranslatorTest, LoadsTheGoodCataloguesOfAFolderAndSwitchesOnlyToThose) {
   EXPECT_EQ(translator.LoadFolder(folder.path() / "locale", log), 1);
   EXPECT_EQ(log.CountAtLeast(LogLevel::kWarning), 1u);
   EXPECT_EQ(translator.languages(), (std::vector<std::string>{"en", "de"}));
+  constexpr auto kResume = NC_("pause card", "PLAY");
+  constexpr auto kUntranslated = NC_("pause card", "Credits");
   EXPECT_EQ(translator.Translate("PLAY"), "PLAY") << "the sources' language at first";
+  EXPECT_EQ(translator.Translate(kResume.c_str()), "PLAY") << "shown without its context";
+  EXPECT_EQ(Translate(kResume.c_str()), "PLAY") << "also without an engine";
   EXPECT_TRUE(translator.Use("de"));
   EXPECT_EQ(translator.Translate("PLAY"), "SPIELEN");
+  EXPECT_EQ(translator.Translate(kResume.c_str()), "WEITER") << "the word of its own place";
+  EXPECT_EQ(translator.Translate(kUntranslated.c_str()), "Credits");
   EXPECT_FALSE(translator.Use("fr"));
   EXPECT_EQ(translator.language(), "de") << "a refused switch changes nothing";
   EXPECT_TRUE(translator.Use("en"));
