@@ -11,6 +11,10 @@ cp ./*.script "$root/"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$root" "$port" >/dev/null 2>&1 &
 server=$!
-sleep 0.5
+# The server is up once it takes a connection (a busy machine starts Python slowly).
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
 node browser_test.js "http://127.0.0.1:$port/" "$PWD/../../build/release/quibzy" \
   "$PWD/../../build/web/test-output" "$server"
