@@ -27,24 +27,17 @@
 #include "app/asset_library.h"
 #include "bench/busy_game.h"
 #include "bench/replayed_geometry.h"
+#include "bench/rounds.h"
 #include "platform/sdl/sdl_context.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
 
+using bench::Median;
+using bench::Rounds;
+
 namespace fs = std::filesystem;
-
-// The rounds a benchmark takes to judge its targets; one in the test suite's brief smoke run.
-int Rounds(int judged) {
-  const char* smoke = std::getenv("QUIBZY_BENCH_SMOKE");
-  return smoke != nullptr && *smoke == '1' ? 1 : judged;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // The game's scene at one window size, drawn by the game's renderer into a window on `driver`.
 struct Drawing {
@@ -278,23 +271,16 @@ void DrawBusyFrame(benchmark::State& state, const char* driver) {
     return;
   }
   std::vector<double> ours, floors, ratios;
-  bool ours_first = true;
+  bench::InTurn turns;
   for (auto _ : state) {
     double game = 0.0;
     double bare = 0.0;
-    const auto run_ours = [&] {
-      for (int i = 0; i < kFramesPerRound; ++i)
-        game += drawing.TimedFrame(true);
-    };
-    const auto run_floor = [&] { bare = floor.Draw(kFramesPerRound); };
-    if (ours_first) {
-      run_ours();
-      run_floor();
-    } else {
-      run_floor();
-      run_ours();
-    }
-    ours_first = !ours_first;
+    turns.Run(
+        [&] {
+          for (int i = 0; i < kFramesPerRound; ++i)
+            game += drawing.TimedFrame(true);
+        },
+        [&] { bare = floor.Draw(kFramesPerRound); });
     if (bare <= 0.0) {
       state.SkipWithError("the geometry floor stopped");
       return;
@@ -347,7 +333,7 @@ void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
   drawing.game->h.Step();
   drawing.TimedFrame(true);
   std::vector<double> partials, wholes, ratios;
-  bool partial_first = true;
+  bench::InTurn turns;
   for (auto _ : state) {
     double partial = 0.0;
     double whole = 0.0;
@@ -366,14 +352,7 @@ void BM_DrawAntsMovedOpenGL(benchmark::State& state) {
         }
       }
     };
-    if (partial_first) {
-      run(false, partial);
-      run(true, whole);
-    } else {
-      run(true, whole);
-      run(false, partial);
-    }
-    partial_first = !partial_first;
+    turns.Run([&] { run(false, partial); }, [&] { run(true, whole); });
     partials.push_back(partial / kFramesPerRound);
     wholes.push_back(whole / kFramesPerRound);
     ratios.push_back(partial / whole);

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "bench/reference_tween.h"
+#include "bench/rounds.h"
 #include "platform/testing/harness.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
 
-// The rounds a benchmark takes to judge its targets; one in the test suite's brief smoke run.
-int Rounds(int judged) {
-  const char* smoke = std::getenv("QUIBZY_BENCH_SMOKE");
-  return smoke != nullptr && *smoke == '1' ? 1 : judged;
-}
+using bench::Median;
+using bench::Rounds;
 
 // Nodes for tweens, three tweens each (position, rotation, scale), made in the system under
 // test or in the reference; both long enough to outlast the measurement.
@@ -58,11 +56,6 @@ struct TweenLoad {
   bench::ReferenceTweens reference;
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // The game's tweens against the reference, advanced in turn in every round (so a drift of the
 // machine meets both alike); the figure is ours per tween, the counter the median of the
 // rounds' ratios.
@@ -80,23 +73,12 @@ void BM_TweenAdvance(benchmark::State& state) {
     return std::chrono::duration<double>(Clock::now() - start).count();
   };
   std::vector<double> ratios;
-  bool ours_first = true;
+  bench::InTurn turns;
   for (auto _ : state) {
-    // In turn which goes first, so neither always finds the caches the other left.
     double ours = 0;
     double reference = 0;
-    const auto run_ours = [&] { ours = timed([&] { load.h.tweens().Advance(1.0f / 60); }); };
-    const auto run_reference = [&] {
-      reference = timed([&] { load.reference.Advance(1.0f / 60); });
-    };
-    if (ours_first) {
-      run_ours();
-      run_reference();
-    } else {
-      run_reference();
-      run_ours();
-    }
-    ours_first = !ours_first;
+    turns.Run([&] { ours = timed([&] { load.h.tweens().Advance(1.0f / 60); }); },
+              [&] { reference = timed([&] { load.reference.Advance(1.0f / 60); }); });
     ratios.push_back(ours / reference);
     state.SetIterationTime(ours / steps);
   }

@@ -20,9 +20,13 @@
 #include "app/asset_folder.h"
 #include "app/clip_cache.h"
 #include "app/sound_maker.h"
+#include "bench/rounds.h"
 #include "platform/engine/core/log.h"
 
 namespace {
+
+using bench::Median;
+using bench::Rounds;
 
 // The assets the benchmarked program itself loads.
 std::filesystem::path AssetsFolder() {
@@ -120,12 +124,6 @@ class Home {
   fs::path path_;
 };
 
-// The rounds a benchmark takes to judge its targets; one in the test suite's brief smoke run.
-int Rounds(int judged) {
-  const char* smoke = std::getenv("QUIBZY_BENCH_SMOKE");
-  return smoke != nullptr && *smoke == '1' ? 1 : judged;
-}
-
 // Quits after the first frame.
 const std::vector<std::string> kFirstFrame = {"--headless", "--seed", "1", "--quit-after", "0.01"};
 
@@ -157,11 +155,6 @@ double RunFloor(const char* program, std::vector<std::string> args = {},
   if (peak_megabytes != nullptr)
     *peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // Start-up to the first frame against its floors, in turn in every round so a drift of the
