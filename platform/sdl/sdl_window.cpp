@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/ui/screen.h"
 
@@ -30,6 +31,41 @@ bool TextEntryKey(const SDL_KeyboardEvent& key, engine::Input& input) {
       return true;
     default:
       return true;
+  }
+}
+
+// The game's key for a key pressed outside a text entry: Escape and the back key are back,
+// Alt+Enter is full screen as F11 is, Shift+Tab goes back; other keys are not the game's.
+std::optional<engine::Key> KeyOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return engine::Key::kBack;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return (key.mod & KMOD_ALT) != 0 ? engine::Key::kF11 : engine::Key::kEnter;
+    case SDLK_F11:
+      return engine::Key::kF11;
+    case SDLK_TAB:
+      return (key.mod & KMOD_SHIFT) != 0 ? engine::Key::kBackTab : engine::Key::kTab;
+    case SDLK_UP:
+      return engine::Key::kUp;
+    case SDLK_DOWN:
+      return engine::Key::kDown;
+    case SDLK_LEFT:
+      return engine::Key::kLeft;
+    case SDLK_RIGHT:
+      return engine::Key::kRight;
+    case SDLK_SPACE:
+      return engine::Key::kSpace;
+    case SDLK_a:
+      return engine::Key::kA;
+    case SDLK_s:
+      return engine::Key::kS;
+    case SDLK_d:
+      return engine::Key::kD;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -255,52 +291,10 @@ bool SdlWindow::PumpEvents(engine::Input& input, const engine::Screen& screen) {
           break;
         if (e.key.repeat != 0)
           break;
-        switch (e.key.keysym.sym) {
-          case SDLK_ESCAPE:
-          case SDLK_AC_BACK:
-            input.QueueKeyDown(engine::Key::kBack);
-            break;
-          case SDLK_RETURN:
-          case SDLK_KP_ENTER:
-            if ((e.key.keysym.mod & KMOD_ALT) == 0) {
-              input.QueueKeyDown(engine::Key::kEnter);
-              break;
-            }
-            [[fallthrough]];
-          case SDLK_F11:
+        if (const std::optional<engine::Key> key = KeyOf(e.key.keysym)) {
+          if (*key == engine::Key::kF11)
             ToggleFullscreen();
-            input.QueueKeyDown(engine::Key::kF11);
-            break;
-          case SDLK_TAB:
-            input.QueueKeyDown((e.key.keysym.mod & KMOD_SHIFT) != 0 ? engine::Key::kBackTab
-                                                                    : engine::Key::kTab);
-            break;
-          case SDLK_UP:
-            input.QueueKeyDown(engine::Key::kUp);
-            break;
-          case SDLK_DOWN:
-            input.QueueKeyDown(engine::Key::kDown);
-            break;
-          case SDLK_LEFT:
-            input.QueueKeyDown(engine::Key::kLeft);
-            break;
-          case SDLK_RIGHT:
-            input.QueueKeyDown(engine::Key::kRight);
-            break;
-          case SDLK_SPACE:
-            input.QueueKeyDown(engine::Key::kSpace);
-            break;
-          case SDLK_a:
-            input.QueueKeyDown(engine::Key::kA);
-            break;
-          case SDLK_s:
-            input.QueueKeyDown(engine::Key::kS);
-            break;
-          case SDLK_d:
-            input.QueueKeyDown(engine::Key::kD);
-            break;
-          default:
-            break;
+          input.QueueKeyDown(*key);
         }
         break;
       default:
