@@ -369,11 +369,11 @@ void GameHost::Shutdown(QuitCause cause) {
     engine_->events().Emit("quit", {{"by", std::string(QuitCauseName(cause))}});
     // 3. The leaderboard's last writes finish and its database closes, which folds its
     // write-ahead log back into it and removes the -wal and -shm files; the desktop's share sheet,
-    // which holds SDL's clipboard, gives way to the event-only one.
+    // which holds SDL's clipboard, goes (no other sheet is reported in its place).
     games_->FinishWrites();
     games_ = nullptr;
     CloudOnceServices::Configure(nullptr, leaderboards_);
-    share::ShareSheet::Install(std::make_unique<share::ShareSheet>());
+    share::ShareSheet::Install(nullptr);
   }
   // 4. The event log stops listening, then the assets go.
   events_.reset();
