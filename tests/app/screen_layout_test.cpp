@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/testing/harness.h"
 #include "tests/support/source_tree.h"
+#include "tests/support/suite_assets.h"
 
 namespace {
 
@@ -70,15 +71,9 @@ class ScreenLayoutTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The log outlives the assets: their sound maker writes to it while it makes the clips.
-    log_ = std::make_unique<engine::Log>();
-    log_->SetEcho(false);
-    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, kPixelScale, *log_));
+    suite_ = std::make_unique<testsupport::SuiteAssets>(kAssets, kPixelScale);
   }
-  static void TearDownTestSuite() {
-    assets_.reset();
-    log_.reset();
-  }
+  static void TearDownTestSuite() { suite_.reset(); }
 
   // The game on a logical screen of `width` x `height`, drawn by the software renderer unless
   // only the layout is checked.
@@ -93,7 +88,7 @@ class ScreenLayoutTest : public ::testing::Test {
       sdl = renderer.get();
       h->engine().SetRenderer(std::move(renderer));
     }
-    BuildGameScene(h->scene(), assets_->scene, {.firstPanel = panel});
+    BuildGameScene(h->scene(), suite_->loaded.scene, {.firstPanel = panel});
     h->Start();
     h->Step();
   }
@@ -109,8 +104,7 @@ class ScreenLayoutTest : public ::testing::Test {
     return sdl->ReadPixels(0, 0, screen.width(), screen.height());
   }
 
-  static inline std::unique_ptr<engine::Log> log_;
-  static inline std::unique_ptr<app::LoadedAssets> assets_;
+  static inline std::unique_ptr<testsupport::SuiteAssets> suite_;
   std::optional<sdl::SdlContext> context;  // outlives the harness and its renderer
   std::unique_ptr<engine::testing::Harness> h;
   sdl::SdlRenderer* sdl = nullptr;
@@ -223,7 +217,7 @@ TEST_F(ScreenLayoutTest, TheCountdownStandsOutOnEveryGameBackground) {
   for (const char* prefix : {"time-bg-", "survivals-bg-", "kids-bg-"}) {
     for (int n = 1; n <= 3; ++n) {
       const std::string name = prefix + std::to_string(n);
-      const engine::SpriteRef art = assets_->scene.Loose(name);
+      const engine::SpriteRef art = suite_->loaded.scene.Loose(name);
       ASSERT_TRUE(art) << name;
       for (engine::Image* image : backgrounds)
         image->sprite = art;
@@ -290,8 +284,8 @@ TEST_F(ScreenLayoutTest, TheHouseCardsButtonsAreOnScreenAtEveryShape) {
   for (const Shape& shape : kShapes) {
     Open(Korvel::PanelId::HomePanel, shape.width, shape.height);
     ads::NetworkSettings settings;
-    settings.cardSprite = assets_->scene.Loose("house-ad-card");
-    settings.closeSprite = assets_->scene.Loose("btn-ad-close");
+    settings.cardSprite = suite_->loaded.scene.Loose("house-ad-card");
+    settings.closeSprite = suite_->loaded.scene.Loose("btn-ad-close");
     ASSERT_TRUE(settings.cardSprite && settings.closeSprite);
     ads::BuildFullScreenCard(settings, {});
     h->Step();

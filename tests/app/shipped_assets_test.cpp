@@ -12,6 +12,7 @@
 #include "game/scene/game_scene.h"
 #include "platform/testing/harness.h"
 #include "tests/support/source_tree.h"
+#include "tests/support/suite_assets.h"
 
 namespace {
 
@@ -21,28 +22,20 @@ class ShippedAssetsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The log outlives the assets: their sound maker writes to it while it makes the clips.
-    log_ = std::make_unique<engine::Log>();
-    log_->SetEcho(false);
-    log_->SetCapture(true);
-    assets_ = std::make_unique<app::LoadedAssets>(app::LoadAssets(kAssets, 0.25f, *log_));
-    warnings_ = log_->CountAtLeast(engine::LogLevel::kWarning);
+    suite_ = std::make_unique<testsupport::SuiteAssets>(kAssets, 0.25f);
+    warnings_ = suite_->log.CountAtLeast(engine::LogLevel::kWarning);
   }
-  static void TearDownTestSuite() {
-    assets_.reset();
-    log_.reset();
-  }
+  static void TearDownTestSuite() { suite_.reset(); }
   void SetUp() override { ASSERT_TRUE(testsupport::Found(kAssets / "art" / "manifest.json")); }
   static bool Loose(const std::string& name) {
-    for (const auto& s : assets_->scene.looseSprites) {
+    for (const auto& s : suite_->loaded.scene.looseSprites) {
       if (s->name == name)
         return true;
     }
     return false;
   }
 
-  static inline std::unique_ptr<engine::Log> log_;
-  static inline std::unique_ptr<app::LoadedAssets> assets_;
+  static inline std::unique_ptr<testsupport::SuiteAssets> suite_;
   static inline std::size_t warnings_ = 0;
 };
 
@@ -90,7 +83,7 @@ TEST_F(ShippedAssetsTest, EveryAntPictureTheCodeAsksFor) {
   for (int i = 1; i <= 3; ++i)
     names.push_back("clock_" + std::to_string(i));
   for (const std::string& name : names) {
-    EXPECT_NE(assets_->scene.antAtlas->Get(name), nullptr) << name;
+    EXPECT_NE(suite_->loaded.scene.antAtlas->Get(name), nullptr) << name;
   }
 }
 
@@ -124,7 +117,7 @@ TEST_F(ShippedAssetsTest, EverySoundTheGamePlays) {
   }
   for (const std::string& name : names) {
     bool found = false;
-    for (const auto& clip : assets_->scene.clips)
+    for (const auto& clip : suite_->loaded.scene.clips)
       found = found || clip->name == name;
     EXPECT_TRUE(found) << name;
   }
@@ -132,7 +125,7 @@ TEST_F(ShippedAssetsTest, EverySoundTheGamePlays) {
 
 TEST_F(ShippedAssetsTest, TheSceneNamesNoMissingPicture) {
   engine::testing::Harness h;
-  BuildGameScene(h.scene(), assets_->scene);
+  BuildGameScene(h.scene(), suite_->loaded.scene);
   EXPECT_EQ(h.LinesAtLeast(engine::LogLevel::kWarning), std::vector<std::string>{});
 }
 

@@ -45,6 +45,7 @@
 #include "platform/testing/harness.h"
 #include "tests/game/gate_answer.h"
 #include "tests/support/source_tree.h"
+#include "tests/support/suite_assets.h"
 
 extern char** environ;
 
@@ -100,15 +101,10 @@ class TranslatedScreensTest : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The log outlives the assets: their sound maker writes to it while it makes the clips.
-    log_ = std::make_unique<engine::Log>();
-    log_->SetEcho(false);
-    assets_ = std::make_unique<app::LoadedAssets>(
-        app::LoadAssets(kSource / "assets", kPixelScale, *log_));
+    suite_ = std::make_unique<testsupport::SuiteAssets>(kSource / "assets", kPixelScale);
   }
   static void TearDownTestSuite() {
-    assets_.reset();
-    log_.reset();
+    suite_.reset();
     fs::remove_all(fs::temp_directory_path() / ("quibzy-held-" + std::to_string(getpid())));
   }
 
@@ -139,7 +135,7 @@ class TranslatedScreensTest : public ::testing::Test {
     ASSERT_EQ(h->engine().translator().LoadFolder(LocaleFolder(), h->log()),
               static_cast<int>(GameLanguages().size()));
     ASSERT_TRUE(h->engine().translator().Use(language)) << language;
-    BuildGameScene(h->scene(), assets_->scene, {.firstPanel = panel});
+    BuildGameScene(h->scene(), suite_->loaded.scene, {.firstPanel = panel});
     h->Start();
     h->StepSeconds(2.0);
   }
@@ -177,8 +173,7 @@ class TranslatedScreensTest : public ::testing::Test {
     }
   }
 
-  static inline std::unique_ptr<engine::Log> log_;
-  static inline std::unique_ptr<app::LoadedAssets> assets_;
+  static inline std::unique_ptr<testsupport::SuiteAssets> suite_;
   std::optional<sdl::SdlContext> context;    // outlives the harness and its renderer
   std::optional<engine::FolderLock> holder;  // the other copy's hold on the data folder
   std::unique_ptr<engine::testing::Harness> h;
@@ -233,8 +228,8 @@ TEST_F(TranslatedScreensTest, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage)
   const auto card = [](const char* heading, const char* tagline) {
     return [heading, tagline](TranslatedScreensTest&, engine::testing::Harness& h) {
       ads::NetworkSettings settings;
-      settings.cardSprite = TranslatedScreensTest::assets_->scene.Loose("house-ad-card");
-      settings.closeSprite = TranslatedScreensTest::assets_->scene.Loose("btn-ad-close");
+      settings.cardSprite = TranslatedScreensTest::suite_->loaded.scene.Loose("house-ad-card");
+      settings.closeSprite = TranslatedScreensTest::suite_->loaded.scene.Loose("btn-ad-close");
       settings.cardText = Translate(heading);
       settings.cardTagline = Translate(tagline);
       settings.cardButtonText = Translate("OK!");
@@ -251,7 +246,7 @@ TEST_F(TranslatedScreensTest, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage)
   };
   const auto overlay = [](games::OverlayContent content) {
     return [content](TranslatedScreensTest&, engine::testing::Harness& h) {
-      const SceneAssets& art = TranslatedScreensTest::assets_->scene;
+      const SceneAssets& art = TranslatedScreensTest::suite_->loaded.scene;
       games::LeaderboardOverlay::Open(content, nullptr,
                                       {.card = art.Loose("leaderboard-card"),
                                        .closeButton = art.Loose("btn-close"),
