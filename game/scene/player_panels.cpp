@@ -60,6 +60,19 @@ GameObject& Shade(GameObject& parent, Handler cancel) {
   return shade;
 }
 
+// The part of a pop-up under `root` that shows and hides (kept in `shown`): the shade, which
+// cancels, and on it a card of `size`, which is returned.
+template <class Handler>
+GameObject& ShadedCard(GameObject& root, const SceneAssets& assets, Vec2 size,
+                       engine::Ref<GameObject>& shown, Handler cancel) {
+  GameObject& part = Stretched(root, "Shown");
+  shown = part.ref();
+  Shade(part, cancel);
+  GameObject& card = Centred(part, "Card", {0, 0}, size);
+  Picture(card, assets.Loose("settings-card"), false);
+  return card;
+}
+
 // A plain coloured button with a word on it: the words stay out of the art.
 template <class Handler>
 engine::Button& WordButton(GameObject& parent, const char* name, Vec2 at, Vec2 size,
@@ -78,11 +91,8 @@ engine::Button& WordButton(GameObject& parent, const char* name, Vec2 at, Vec2 s
 NameEntry& BuildNameEntry(GameObject& parent, const SceneAssets& assets) {
   GameObject& root = Stretched(parent, "NameEntry");
   auto& entry = root.AddComponent<NameEntry>();
-  GameObject& shown = Stretched(root, "Shown");
-  entry.shown = shown.ref();
-  Shade(shown, [&entry] { entry.Cancel(); });
-  GameObject& card = Centred(shown, "Card", {0, 0}, {900, 860});
-  Picture(card, assets.Loose("settings-card"), false);
+  GameObject& card =
+      ShadedCard(root, assets, {900, 860}, entry.shown, [&entry] { entry.Cancel(); });
   WordLabel(Centred(card, "Heading", {0, 320}, {640, 120}), 80, kInk, kNameHeading);
   GameObject& face = Centred(card, "Picture", {0, 170}, {160, 160});
   auto& face_image = face.AddComponent<engine::Image>();
@@ -139,11 +149,9 @@ void BuildPlayerRow(GameObject& panel, HomePanel& home, const SceneAssets& asset
 GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAssets& assets) {
   GameObject& root = Stretched(canvas, "PlayerPicker");
   auto& picker = root.AddComponent<PlayerPicker>();
-  GameObject& shown = Stretched(root, "Shown");
-  picker.shown = shown.ref();
-  Shade(shown, [&picker] { picker.Close(); });
-  GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
-  Picture(card, assets.Loose("settings-card"), false);
+  GameObject& card =
+      ShadedCard(root, assets, {900, 1100}, picker.shown, [&picker] { picker.Close(); });
+  GameObject& shown = *picker.shown.get();
   engine::TextLabel& heading = Label(Centred(card, "Heading", {0, 420}, kHeadingSize), 80, kInk);
   heading.overflow = engine::TextOverflow::kShrink;
   picker.heading = engine::MakeRef(heading);
@@ -203,11 +211,7 @@ GameObject& BuildPlayerPicker(GameObject& canvas, HomePanel& home, const SceneAs
 GameObject& BuildGrownUpGate(GameObject& canvas, const SceneAssets& assets) {
   GameObject& root = Stretched(canvas, "GrownUpGate");
   auto& gate = root.AddComponent<GrownUpGate>();
-  GameObject& shown = Stretched(root, "Shown");
-  gate.card = shown.ref();
-  Shade(shown, [&gate] { gate.Cancel(); });
-  GameObject& card = Centred(shown, "Card", {0, 0}, {900, 1100});
-  Picture(card, assets.Loose("settings-card"), false);
+  GameObject& card = ShadedCard(root, assets, {900, 1100}, gate.card, [&gate] { gate.Cancel(); });
   layout::WordLabel(Centred(card, "Heading", {0, 420}, kHeadingSize), 80, kInk, kGateHeading);
   engine::TextLabel& question = Label(Centred(card, "Question", {0, 230}, {780, 200}), 64, kInk);
   // Numbers written out make long questions: two lines before any shrinking.
