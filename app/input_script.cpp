@@ -64,16 +64,6 @@ std::string_view RestAfterVerb(std::string_view line) {
   return rest.substr(0, rest.find_last_not_of(kSpace) + 1);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // The text of a type line with its escapes resolved; nullopt, with the reason, for a bad escape.
 std::optional<std::string> Unescape(std::string_view text, std::string& error) {
   std::string out;
@@ -98,13 +88,12 @@ std::optional<std::string> Unescape(std::string_view text, std::string& error) {
         out += '\\';
         break;
       case 'x': {
-        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0) {
+        const std::optional<char> byte = engine::HexByteAt(text, i + 1);
+        if (!byte) {
           error = "type: \\x takes two hex digits";
           return std::nullopt;
         }
-        out += static_cast<char>(high * 16 + low);
+        out += *byte;
         i += 2;
         break;
       }

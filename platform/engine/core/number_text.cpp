@@ -150,6 +150,16 @@ std::optional<T> Parse(std::string_view text) {
   return value;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
 
 std::string ShortestText(double value) {
@@ -172,6 +182,16 @@ std::optional<double> ParseDecimal(std::string_view text) {
 
 std::optional<float> ParseDecimalFloat(std::string_view text) {
   return Parse<float>(text);
+}
+
+std::optional<char> HexByteAt(std::string_view text, std::size_t at) {
+  if (at >= text.size() || text.size() - at < 2)
+    return std::nullopt;
+  const int high = HexDigit(text[at]);
+  const int low = HexDigit(text[at + 1]);
+  if (high < 0 || low < 0)
+    return std::nullopt;
+  return static_cast<char>(high * 16 + low);
 }
 
 }  // namespace engine

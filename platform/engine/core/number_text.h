@@ -3,6 +3,7 @@
 // Some standard libraries lack the floating-point forms of those two, so the game uses these.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,9 @@ std::string ShortestFixedText(float value);
 std::optional<double> ParseDecimal(std::string_view text);
 // The same, rounded once, straight to the nearest float.
 std::optional<float> ParseDecimalFloat(std::string_view text);
+
+// The byte written as two hex digits (either case) at `at` in `text`; none when `text` has no two
+// hex digits there.
+std::optional<char> HexByteAt(std::string_view text, std::size_t at);
 
 }  // namespace engine

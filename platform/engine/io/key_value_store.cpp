@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/number_text.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/locale/translator.h"
 
@@ -40,16 +41,6 @@ std::string EscapeKey(std::string_view key) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 struct Entry {
   std::string key;
   int value = 0;
@@ -71,11 +62,10 @@ ParsedLine ParseEntry(std::string_view line) {
   for (std::size_t i = 0; i < key.size(); ++i) {
     const auto byte = static_cast<unsigned char>(key[i]);
     if (byte == '%') {
-      const int high = i + 1 < key.size() ? HexValue(key[i + 1]) : -1;
-      const int low = i + 2 < key.size() ? HexValue(key[i + 2]) : -1;
-      if (high < 0 || low < 0)
+      const std::optional<char> escaped = HexByteAt(key, i + 1);
+      if (!escaped)
         return {std::nullopt, "invalid escape in key"};
-      entry.key += static_cast<char>(high * 16 + low);
+      entry.key += *escaped;
       i += 2;
     } else if (NeedsEscape(byte)) {
       return {std::nullopt, "control byte in key"};
